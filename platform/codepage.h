@@ -1,0 +1,31 @@
+#pragma once
+// The code page of configuration text. On Linux this is CP932 (Windows
+// Shift-JIS), whatever the locale; on Windows it would be the ANSI code page.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// True when byte starts a double-byte character.
+bool IsLeadByte(unsigned char byte);
+
+// ASCII letters upper-cased; the second byte of a double-byte character is
+// never changed.
+std::string UpperCase(std::string_view text);
+
+// Name equality of INI sections and entries: equal after UpperCase.
+bool NamesEqual(std::string_view a, std::string_view b);
+
+// Code-page text as UTF-8; nullopt when text holds bytes the code page cannot show.
+std::optional<std::string> CodePageToUtf8(std::string_view text);
+
+// UTF-8 as code-page text; nullopt when a character has no code-page form.
+std::optional<std::string> Utf8ToCodePage(std::string_view utf8);
+
+// The command-line conversion: a character without code-page form becomes "?",
+// bytes that are not valid UTF-8 pass unchanged.
+std::string Utf8ToCodePageLossy(std::string_view utf8);
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// What the program learns about itself from the system.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The running executable's full path, as the system reports it.
+std::string ExecutablePath();
+
+// The path with its last extension replaced by ".ini" (or ".ini" appended when
+// the file name has none); a dot in a folder name is never an extension.
+std::string EditorStateFileName(std::string_view executablePath);
+
+// The executable's file name cut before its first "." with every character
+// after the first in lower case: "/opt/CfgEdit.exe" gives "Cfgedit".
+std::string ApplicationTitle(std::string_view executablePath);
+
+// Splits a whole command line (program name first) into its arguments, the
+// program's own token skipped.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+// The arguments after the program's name, as the splitting rules would give
+// them for an already split argv.
+std::vector<std::string> CommandLineArguments(int argc, const char* const* argv);
+
+enum class StartupShowState { Normal, Maximized, MinimizedNoActivate };
+
+// How the starting program asked the window to be shown; X11 has no such
+// request, so this is Normal there.
+StartupShowState RequestedShowState();
+
+}  // namespace platform

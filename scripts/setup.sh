@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing the editor needs on Debian 12 (run as root).
+# Quick when everything is already there: apt is only touched for missing packages.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libx11-dev
+  fonts-ipafont-gothic
+  xvfb xdotool x11-utils imagemagick
+  util-linux
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,48 @@
+#pragma once
+// TMainForm, the editor's one window.
+//
+// How the pieces meet: the window owns every value. Its 24 setting controls are
+// listed, with their sections, keys and encodings, in config::kSettings;
+// TMainForm exposes them to the config layer through config::SettingControls,
+// so LoadConfigFile and SaveConfigFile (config/config_file.h) walk that one
+// table over the real widgets. Each load or save opens its own INI document on
+// OpenDialog.FileName, the path of the current configuration file, and the file
+// layer (platform/) reads and writes it whole. Errors are platform exceptions;
+// the handlers catch them at their boundary and show the exception display.
+
+#include <string>
+#include <string_view>
+
+#include <QDialog>
+
+#include "config/settings.h"
+
+namespace ui {
+
+// Stand-in for the open-file dialog component: the current configuration file.
+struct TOpenDialog {
+  std::string FileName;  // file-system bytes (UTF-8 on Linux); empty: none chosen
+};
+
+}  // namespace ui
+
+class TMainForm : public QDialog, public config::SettingControls {
+ public:
+  // Builds the window hidden, with its design values; FormCreate runs last.
+  explicit TMainForm(QWidget* parent = nullptr);
+
+  ui::TOpenDialog OpenDialog;
+  QString BaseCaption;
+
+  // Runs FormShow, then makes the window visible.
+  void ShowMainForm();
+
+  void LoadConfigFile(const std::string& FileName);
+  void SaveConfigFile(const std::string& FileName, std::string_view PlayerName);
+
+  // config::SettingControls
+  std::int32_t Value(std::size_t row) const override;
+  void SetValue(std::size_t row, std::int32_t value) override;
+  std::string Text(std::size_t row) const override;
+  void SetText(std::size_t row, std::string_view text) override;
+};
