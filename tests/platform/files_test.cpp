@@ -1,0 +1,210 @@
+// The file layer on a real file system: round trips, links, modes and the
+// refusals that need no special privilege.
+
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+
+#include "expect_error.h"
+#include "platform/errors.h"
+#include "temp_folder.h"
+
+namespace platform {
+namespace {
+
+using namespace std::string_literals;
+using testing::CreateMessage;
+using testing::OpenMessage;
+using testing::Slurp;
+using testing::Spit;
+using testing::StatOf;
+using testing::TempFolder;
+using testing::Throws;
+
+// Sets the process umask for one test.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(previous_); }
+
+ private:
+  mode_t previous_;
+};
+
+TEST(ReadWholeFile, ReturnsEveryByte) {
+  TempFolder folder;
+  const std::string bytes = "[a]\r\nk=\x82\xA0\0tail\r\rlast"s + std::string(70000, 'x');
+  Spit(folder / "f.cfg", bytes);
+  EXPECT_EQ(ReadWholeFile(folder / "f.cfg"), bytes);
+  Spit(folder / "empty.cfg", "");
+  EXPECT_EQ(ReadWholeFile(folder / "empty.cfg"), "");
+}
+
+TEST(ReadWholeFile, UnreadableNamesTheFileAsPassed) {
+  TempFolder folder;
+  ::mkdir((folder / "dir").c_str(), 0700);
+  ::mkfifo((folder / "fifo").c_str(), 0600);
+  for (const std::string& name : {folder / "missing%s.cfg", folder / "dir", folder / "dir/../nothing", ""s,
+                                 folder / "fifo"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(Throws<EFOpenError>([&] { ReadWholeFile(name); }, OpenMessage(name)));
+  }
+}
+
+TEST(IsExistingFile, OnlyRegularFilesCount) {
+  TempFolder folder;
+  Spit(folder / "file", "x");
+  ::mkdir((folder / "dir").c_str(), 0700);
+  ::mkfifo((folder / "fifo").c_str(), 0600);
+  ::symlink("file", (folder / "link").c_str());
+  ::symlink("nothing", (folder / "dangling").c_str());
+  ::symlink("dir", (folder / "dirlink").c_str());
+  const struct {
+    const char* name;
+    bool exists;
+  } cases[] = {
+      {"file", true},      {"link", true},     {"dir", false},     {"dirlink", false},
+      {"dangling", false}, {"missing", false}, {"fifo", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsExistingFile(folder / c.name), c.exists) << c.name;
+  EXPECT_FALSE(IsExistingFile(""));
+}
+
+TEST(ReplaceFileContent, CreatesAMissingFileWithTheUmaskMode) {
+  TempFolder folder;
+  ScopedUmask mask(022);
+  const std::string bytes = "[s]\r\nname=\x83\x5C\r\n\r\n\0end"s;
+  ReplaceFileContent(folder / "new.cfg", bytes);
+  EXPECT_EQ(Slurp(folder / "new.cfg"), bytes);
+  EXPECT_EQ(StatOf(folder / "new.cfg").st_mode & 07777, 0644u);
+  EXPECT_EQ(folder.entries(), std::set<std::string>{"new.cfg"});
+}
+
+TEST(ReplaceFileContent, ReplacesLongerShorterAndWithNothing) {
+  TempFolder folder;
+  const std::string name = folder / "f.cfg";
+  Spit(name, "old content that is fairly long");
+  for (const std::string& bytes : {"short"s, std::string(200000, 'L'), ""s, "again"s}) {
+    ReplaceFileContent(name, bytes);
+    EXPECT_EQ(Slurp(name), bytes);
+  }
+  EXPECT_EQ(folder.entries(), std::set<std::string>{"f.cfg"});
+}
+
+TEST(ReplaceFileContent, KeepsTheModeOfTheOldFile) {
+  TempFolder folder;
+  ScopedUmask mask(077);
+  for (const mode_t mode : {0640u, 0604u, 0666u, 0600u}) {
+    const std::string name = folder / ("m" + std::to_string(mode));
+    Spit(name, "old");
+    ::chmod(name.c_str(), mode);
+    ReplaceFileContent(name, "new");
+    EXPECT_EQ(StatOf(name).st_mode & 07777, mode);
+    EXPECT_EQ(Slurp(name), "new");
+  }
+}
+
+TEST(ReplaceFileContent, WritesThroughSymbolicLinksAndKeepsThem) {
+  TempFolder folder;
+  ::mkdir((folder / "sub").c_str(), 0700);
+  Spit(folder / "sub/real.cfg", "old");
+  ::symlink("real.cfg", (folder / "sub/rel").c_str());              // relative to its own folder
+  ::symlink("sub/rel", (folder / "chain").c_str());                  // a link to a link
+  ::symlink((folder / "chain").c_str(), (folder / "absolute").c_str());  // absolute
+  ::symlink("sub/created.cfg", (folder / "dangling").c_str());
+
+  for (const char* link : {"sub/rel", "chain", "absolute"}) {
+    SCOPED_TRACE(link);
+    const std::string bytes = std::string("via ") + link;
+    ReplaceFileContent(folder / link, bytes);
+    EXPECT_EQ(Slurp(folder / "sub/real.cfg"), bytes);
+    EXPECT_TRUE(S_ISLNK(StatOf(folder / link).st_mode));
+  }
+  ReplaceFileContent(folder / "dangling", "made");
+  EXPECT_EQ(Slurp(folder / "sub/created.cfg"), "made");
+  EXPECT_TRUE(S_ISLNK(StatOf(folder / "dangling").st_mode));
+  EXPECT_EQ(folder.entries("sub"), (std::set<std::string>{"created.cfg", "real.cfg", "rel"}));
+  EXPECT_EQ(folder.entries(), (std::set<std::string>{"absolute", "chain", "dangling", "sub"}));
+}
+
+TEST(ReplaceFileContent, LinkCycleIsTheCreateError) {
+  TempFolder folder;
+  ::symlink("b", (folder / "a").c_str());
+  ::symlink("a", (folder / "b").c_str());
+  ::symlink("self", (folder / "self").c_str());
+  for (const char* link : {"a", "self"}) {
+    EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(folder / link, "x"); },
+                                      CreateMessage(folder / link)));
+  }
+  EXPECT_EQ(folder.entries(), (std::set<std::string>{"a", "b", "self"}));
+}
+
+TEST(ReplaceFileContent, HardLinkedFileIsRewrittenInPlace) {
+  TempFolder folder;
+  Spit(folder / "one.cfg", "old old old");
+  ::link((folder / "one.cfg").c_str(), (folder / "two.cfg").c_str());
+  const ino_t inode = StatOf(folder / "one.cfg").st_ino;
+
+  ReplaceFileContent(folder / "one.cfg", "new");
+  EXPECT_EQ(Slurp(folder / "two.cfg"), "new");
+  EXPECT_EQ(StatOf(folder / "one.cfg").st_ino, inode);
+  EXPECT_EQ(StatOf(folder / "one.cfg").st_nlink, 2u);
+  ReplaceFileContent(folder / "two.cfg", "a longer text than before");
+  EXPECT_EQ(Slurp(folder / "one.cfg"), "a longer text than before");
+  EXPECT_EQ(folder.entries(), (std::set<std::string>{"one.cfg", "two.cfg"}));
+}
+
+TEST(ReplaceFileContent, RefusalsAreTheCreateErrorAndChangeNothing) {
+  TempFolder folder;
+  ::mkdir((folder / "dir").c_str(), 0700);
+  ::mkfifo((folder / "fifo").c_str(), 0600);
+  Spit(folder / "plain", "x");
+  const struct {
+    const char* behaviour;
+    std::string name;
+  } cases[] = {
+      {"empty name", ""},
+      {"directory", folder / "dir"},
+      {"name ending in a slash", folder / "dir/"},
+      {"not a regular file", folder / "fifo"},
+      {"missing folder", folder / "no%sfolder/new.cfg"},
+      {"file used as a folder", folder / "plain/new.cfg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(c.name, "x"); }, CreateMessage(c.name)));
+  }
+  EXPECT_EQ(folder.entries(), (std::set<std::string>{"dir", "fifo", "plain"}));
+  EXPECT_TRUE(folder.entries("dir").empty());
+  EXPECT_EQ(Slurp(folder / "plain"), "x");
+}
+
+TEST(ReplaceFileContent, MessageSubstitutesANameHoldingPercentSOnce) {
+  TempFolder folder;
+  const std::string name = folder / "%s/%s.ini";
+  EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(name, "x"); },
+                                    "ファイル " + folder.path() + "/%s/%s.ini を作成できません"));
+}
+
+TEST(ReplaceFileContent, RootKeepsAnotherUsersOwnership) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to own files for another user";
+  TempFolder folder;
+  const std::string name = folder / "theirs.cfg";
+  Spit(name, "old");
+  ::chown(name.c_str(), 65534, 65534);
+  ::chmod(name.c_str(), 0640);
+  ReplaceFileContent(name, "new");
+  const struct stat after = StatOf(name);
+  EXPECT_EQ(Slurp(name), "new");
+  EXPECT_EQ(after.st_uid, 65534u);
+  EXPECT_EQ(after.st_gid, 65534u);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+}
+
+}  // namespace
+}  // namespace platform
