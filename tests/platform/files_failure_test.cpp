@@ -1,0 +1,383 @@
+// The file layer when the system refuses a step: failures injected through the
+// system-call seam, on real files in a temporary folder.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "expect_error.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/system_calls.h"
+#include "temp_folder.h"
+
+namespace platform {
+namespace {
+
+using testing::CreateMessage;
+using testing::kWriteMessage;
+using testing::OpenMessage;
+using testing::Slurp;
+using testing::Spit;
+using testing::StatOf;
+using testing::TempFolder;
+using testing::Throws;
+
+// The real calls, with the failures a test switches on. Each error field is
+// an errno value; 0 leaves that call alone.
+class FaultyCalls : public SystemCalls {
+ public:
+  int probeError = 0;        // opening an existing file for writing
+  int readOpenError = 0;     // opening a file for reading
+  int createError = 0;       // creating the temporary file
+  int readError = 0;         // read() after the first chunk
+  std::optional<std::size_t> writeBudget;  // bytes write()/pwrite() take before failing once
+  int writeError = ENOSPC;
+  bool writeMakesNoProgress = false;  // write() returns 0 instead of an error
+  int interruptWritesOnce = 0;        // write() first fails with EINTR
+  int fileSyncError = 0;
+  int folderSyncError = 0;
+  int closeTemporaryError = 0;
+  int renameError = 0;
+  int fallocateError = 0;
+  bool fallocateGrowsBeforeFailing = false;
+  int truncateError = 0;
+  bool foreignOwner = false;  // the temporary reports another owner, and chown is refused
+
+  int temporaryFd = -1;
+  int temporariesCreated = 0;
+
+  int open(const char* path, int flags, mode_t mode) override {
+    if (flags & O_CREAT) {
+      if (createError) return Fail(createError);
+      temporaryFd = SystemCalls::open(path, flags, mode);
+      ++temporariesCreated;
+      return temporaryFd;
+    }
+    const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+    if (writing && probeError) return Fail(probeError);
+    if (!writing && !(flags & O_DIRECTORY) && readOpenError) return Fail(readOpenError);
+    return SystemCalls::open(path, flags, mode);
+  }
+
+  ssize_t read(int fd, void* buffer, std::size_t size) override {
+    if (readError && readCalls_++ > 0) return Fail(readError);
+    return SystemCalls::read(fd, buffer, size < 4096 ? size : 4096);
+  }
+
+  ssize_t write(int fd, const void* buffer, std::size_t size) override {
+    if (interruptWritesOnce > 0) {
+      --interruptWritesOnce;
+      return Fail(EINTR);
+    }
+    if (writeMakesNoProgress) return 0;
+    const auto allowed = Allow(size);
+    if (!allowed) return Fail(writeError);
+    return SystemCalls::write(fd, buffer, *allowed);
+  }
+
+  ssize_t pwrite(int fd, const void* buffer, std::size_t size, off_t offset) override {
+    const auto allowed = Allow(size);
+    if (!allowed) return Fail(writeError);
+    return SystemCalls::pwrite(fd, buffer, *allowed, offset);
+  }
+
+  int fstat(int fd, struct stat* status) override {
+    const int result = SystemCalls::fstat(fd, status);
+    if (result == 0 && foreignOwner && fd == temporaryFd) status->st_uid += 1;
+    return result;
+  }
+
+  int fchown(int fd, uid_t owner, gid_t group) override {
+    if (foreignOwner) return Fail(EPERM);
+    return SystemCalls::fchown(fd, owner, group);
+  }
+
+  int fsync(int fd) override {
+    struct stat status {};
+    SystemCalls::fstat(fd, &status);
+    const int error = S_ISDIR(status.st_mode) ? folderSyncError : fileSyncError;
+    if (error) return Fail(error);
+    return SystemCalls::fsync(fd);
+  }
+
+  int close(int fd) override {
+    const int result = SystemCalls::close(fd);
+    if (fd == temporaryFd && closeTemporaryError) return Fail(closeTemporaryError);
+    return result;
+  }
+
+  int rename(const char* from, const char* to) override {
+    if (renameError) return Fail(renameError);
+    return SystemCalls::rename(from, to);
+  }
+
+  int fallocate(int fd, off_t offset, off_t length) override {
+    if (!fallocateError) return SystemCalls::fallocate(fd, offset, length);
+    if (fallocateGrowsBeforeFailing) SystemCalls::ftruncate(fd, offset + length);
+    return Fail(fallocateError);
+  }
+
+  int ftruncate(int fd, off_t length) override {
+    if (truncateError) {
+      const int error = truncateError;
+      truncateError = 0;  // the restore that follows may truncate
+      return Fail(error);
+    }
+    return SystemCalls::ftruncate(fd, length);
+  }
+
+ private:
+  static int Fail(int error) {
+    errno = error;
+    return -1;
+  }
+
+  // How many of size bytes the next write may take; nullopt when it fails.
+  std::optional<std::size_t> Allow(std::size_t size) {
+    if (!writeBudget) return size;
+    if (*writeBudget == 0) {
+      writeBudget.reset();  // fails once: writing the old bytes back works
+      return std::nullopt;
+    }
+    const std::size_t allowed = size < *writeBudget ? size : *writeBudget;
+    *writeBudget -= allowed;
+    return allowed;
+  }
+
+  int readCalls_ = 0;
+};
+
+const std::string kOld = "[player]\r\nname=old\r\n\r\n";
+const std::string kNew(10000, 'N');
+
+// A folder holding one file with the old content.
+struct Fixture {
+  TempFolder folder;
+  std::string name = folder / "f.cfg";
+  ino_t inode;
+  FaultyCalls calls;
+
+  explicit Fixture(bool hardLinked = false) {
+    Spit(name, kOld);
+    if (hardLinked) ::link(name.c_str(), (folder / "other.cfg").c_str());
+    inode = StatOf(name).st_ino;
+  }
+  std::set<std::string> expectedEntries(bool hardLinked = false) const {
+    if (hardLinked) return {"f.cfg", "other.cfg"};
+    return {"f.cfg"};
+  }
+};
+
+TEST(ReplaceFileContentFailure, RefusedProbeIsTheCreateErrorBeforeAnythingIsCreated) {
+  for (const int error : {EACCES, EROFS, EPERM, ETXTBSY}) {
+    SCOPED_TRACE(std::strerror(error));
+    Fixture f;
+    f.calls.probeError = error;
+    ScopedSystemCalls use(f.calls);
+    EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(f.name, kNew); }, CreateMessage(f.name)));
+    EXPECT_EQ(f.calls.temporariesCreated, 0);
+    EXPECT_EQ(Slurp(f.name), kOld);
+  }
+}
+
+enum class Expect { CreateError, WriteError, WrittenInPlace };
+
+TEST(ReplaceFileContentFailure, TemporaryFileRefused) {
+  const struct {
+    const char* behaviour;
+    int error;
+    bool fileExists;
+    Expect expect;
+  } cases[] = {
+      {"full disk", ENOSPC, true, Expect::WriteError},
+      {"quota exceeded", EDQUOT, true, Expect::WriteError},
+      {"full disk for a new file", ENOSPC, false, Expect::WriteError},
+      {"read-only mount for a new file", EROFS, false, Expect::CreateError},
+      {"unwritable folder, no file yet", EACCES, false, Expect::CreateError},
+      {"unwritable folder, writable file", EACCES, true, Expect::WrittenInPlace},
+      {"folder refuses by policy, writable file", EPERM, true, Expect::WrittenInPlace},
+      {"name too long", ENAMETOOLONG, true, Expect::CreateError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    Fixture f;
+    if (!c.fileExists) ::unlink(f.name.c_str());
+    f.calls.createError = c.error;
+    ScopedSystemCalls use(f.calls);
+    const auto save = [&] { ReplaceFileContent(f.name, kNew); };
+    switch (c.expect) {
+      case Expect::CreateError:
+        EXPECT_TRUE(Throws<EFCreateError>(save, CreateMessage(f.name)));
+        break;
+      case Expect::WriteError:
+        EXPECT_TRUE(Throws<EWriteError>(save, kWriteMessage));
+        break;
+      case Expect::WrittenInPlace:
+        EXPECT_NO_THROW(save());
+        EXPECT_EQ(StatOf(f.name).st_ino, f.inode);
+        break;
+    }
+    if (c.fileExists) {
+      EXPECT_EQ(Slurp(f.name), c.expect == Expect::WrittenInPlace ? kNew : kOld);
+      EXPECT_EQ(f.folder.entries(), f.expectedEntries());
+    } else {
+      EXPECT_TRUE(f.folder.entries().empty());
+    }
+  }
+}
+
+TEST(ReplaceFileContentFailure, DiskFullAfterSomeBytesKeepsTheOldFileWhole) {
+  for (const bool hardLinked : {false, true}) {
+    for (const std::size_t budget : {0u, 1u, 4096u, 9999u}) {
+      for (const int error : {ENOSPC, EIO, EFBIG}) {
+        SCOPED_TRACE((hardLinked ? "in place, " : "beside, ") + std::to_string(budget) + " bytes, " +
+                     std::strerror(error));
+        Fixture f(hardLinked);
+        f.calls.writeBudget = budget;
+        f.calls.writeError = error;
+        ScopedSystemCalls use(f.calls);
+        EXPECT_TRUE(Throws<EWriteError>([&] { ReplaceFileContent(f.name, kNew); }, kWriteMessage));
+        EXPECT_EQ(Slurp(f.name), kOld);
+        EXPECT_EQ(StatOf(f.name).st_ino, f.inode);
+        EXPECT_EQ(f.folder.entries(), f.expectedEntries(hardLinked));
+      }
+    }
+  }
+}
+
+TEST(ReplaceFileContentFailure, WriteThatMakesNoProgressIsTheWriteError) {
+  Fixture f;
+  f.calls.writeMakesNoProgress = true;
+  ScopedSystemCalls use(f.calls);
+  EXPECT_TRUE(Throws<EWriteError>([&] { ReplaceFileContent(f.name, kNew); }, kWriteMessage));
+  EXPECT_EQ(Slurp(f.name), kOld);
+  EXPECT_EQ(f.folder.entries(), f.expectedEntries());
+}
+
+TEST(ReplaceFileContentFailure, InterruptedWriteIsRetried) {
+  Fixture f;
+  f.calls.interruptWritesOnce = 2;
+  ScopedSystemCalls use(f.calls);
+  ReplaceFileContent(f.name, kNew);
+  EXPECT_EQ(Slurp(f.name), kNew);
+}
+
+TEST(ReplaceFileContentFailure, FailedFlushOfTheNewFileIsTheWriteError) {
+  const struct {
+    const char* behaviour;
+    int FaultyCalls::*field;
+  } cases[] = {{"fsync", &FaultyCalls::fileSyncError}, {"close", &FaultyCalls::closeTemporaryError}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    Fixture f;
+    f.calls.*c.field = EIO;
+    ScopedSystemCalls use(f.calls);
+    EXPECT_TRUE(Throws<EWriteError>([&] { ReplaceFileContent(f.name, kNew); }, kWriteMessage));
+    EXPECT_EQ(Slurp(f.name), kOld);
+    EXPECT_EQ(StatOf(f.name).st_ino, f.inode);
+    EXPECT_EQ(f.folder.entries(), f.expectedEntries());
+  }
+}
+
+TEST(ReplaceFileContentFailure, RefusedRenameLeavesTheOldFileAndNoTemporary) {
+  for (const int error : {EXDEV, EBUSY, EPERM, EACCES, ENOSPC, EDQUOT}) {
+    SCOPED_TRACE(std::strerror(error));
+    Fixture f;
+    f.calls.renameError = error;
+    ScopedSystemCalls use(f.calls);
+    const auto save = [&] { ReplaceFileContent(f.name, kNew); };
+    if (error == ENOSPC || error == EDQUOT) {
+      EXPECT_TRUE(Throws<EWriteError>(save, kWriteMessage));
+    } else {
+      EXPECT_TRUE(Throws<EFCreateError>(save, CreateMessage(f.name)));
+    }
+    EXPECT_EQ(Slurp(f.name), kOld);
+    EXPECT_EQ(f.folder.entries(), f.expectedEntries());
+  }
+}
+
+TEST(ReplaceFileContentFailure, FailedFolderFlushStillReplacesTheFile) {
+  Fixture f;
+  f.calls.folderSyncError = EIO;
+  ScopedSystemCalls use(f.calls);
+  ReplaceFileContent(f.name, kNew);
+  EXPECT_EQ(Slurp(f.name), kNew);
+  EXPECT_EQ(f.folder.entries(), f.expectedEntries());
+}
+
+TEST(ReplaceFileContentFailure, OwnerThatCannotBeKeptMeansWritingInPlace) {
+  Fixture f;
+  f.calls.foreignOwner = true;
+  ScopedSystemCalls use(f.calls);
+  ReplaceFileContent(f.name, kNew);
+  EXPECT_EQ(Slurp(f.name), kNew);
+  EXPECT_EQ(StatOf(f.name).st_ino, f.inode);
+  EXPECT_EQ(f.folder.entries(), f.expectedEntries());
+}
+
+TEST(ReplaceFileContentFailure, InPlaceReservationRefusedChangesNoByte) {
+  for (const bool grows : {false, true}) {
+    for (const int error : {ENOSPC, EDQUOT, EFBIG, EIO}) {
+      SCOPED_TRACE(std::string(grows ? "after growing, " : "") + std::strerror(error));
+      Fixture f(true);
+      f.calls.fallocateError = error;
+      f.calls.fallocateGrowsBeforeFailing = grows;
+      ScopedSystemCalls use(f.calls);
+      EXPECT_TRUE(Throws<EWriteError>([&] { ReplaceFileContent(f.name, kNew); }, kWriteMessage));
+      EXPECT_EQ(Slurp(f.name), kOld);
+    }
+  }
+}
+
+TEST(ReplaceFileContentFailure, InPlaceWithoutReservationSupportStillWrites) {
+  Fixture f(true);
+  f.calls.fallocateError = EOPNOTSUPP;
+  ScopedSystemCalls use(f.calls);
+  ReplaceFileContent(f.name, kNew);
+  EXPECT_EQ(Slurp(f.folder / "other.cfg"), kNew);
+}
+
+TEST(ReplaceFileContentFailure, InPlaceLateFailureWritesTheOldBytesBack) {
+  const struct {
+    const char* behaviour;
+    int FaultyCalls::*field;
+  } cases[] = {{"truncate", &FaultyCalls::truncateError}, {"fsync", &FaultyCalls::fileSyncError}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    Fixture f(true);
+    f.calls.*c.field = EIO;
+    ScopedSystemCalls use(f.calls);
+    // Shorter than the old text: only the truncation would remove the old tail.
+    EXPECT_TRUE(Throws<EWriteError>([&] { ReplaceFileContent(f.name, "ab"); }, kWriteMessage));
+    f.calls.fileSyncError = 0;
+    EXPECT_EQ(Slurp(f.name), kOld);
+  }
+}
+
+TEST(ReadWholeFileFailure, AnyFailureIsTheOpenError) {
+  const struct {
+    const char* behaviour;
+    int FaultyCalls::*field;
+  } cases[] = {{"open refused", &FaultyCalls::readOpenError}, {"read fails midway", &FaultyCalls::readError}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    TempFolder folder;
+    const std::string name = folder / "big%s.cfg";
+    Spit(name, std::string(20000, 'r'));
+    FaultyCalls calls;
+    calls.*c.field = EIO;
+    ScopedSystemCalls use(calls);
+    EXPECT_TRUE(Throws<EFOpenError>([&] { ReadWholeFile(name); }, OpenMessage(name)));
+  }
+}
+
+}  // namespace
+}  // namespace platform
