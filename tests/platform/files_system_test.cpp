@@ -1,0 +1,258 @@
+// The file writer against the real system's refusals: an unprivileged user,
+// a file-size limit, a full file system and a process killed mid-save. Each
+// case runs in a forked child so that a changed identity, limit or mount
+// namespace never leaks into the rest of the suite.
+
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+
+#include "expect_error.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "temp_folder.h"
+
+namespace platform {
+namespace {
+
+using testing::CreateMessage;
+using testing::kWriteMessage;
+using testing::OpenMessage;
+using testing::Slurp;
+using testing::Spit;
+using testing::StatOf;
+using testing::TempFolder;
+
+constexpr uid_t kNobody = 65534;
+
+// How a child's call ended, passed back as its exit code.
+enum Outcome : int {
+  kSucceeded = 0,
+  kCreateError = 1,
+  kWriteError = 2,
+  kOpenError = 3,
+  kOtherError = 4,
+  kWrongMessage = 5,
+  kSetupFailed = 6,
+  kNotPermitted = 7,
+  kFileDamaged = 8,
+};
+
+Outcome Classify(const std::function<void()>& body, const std::string& name) {
+  try {
+    body();
+    return kSucceeded;
+  } catch (const EFCreateError& e) {
+    return e.message() == CreateMessage(name) ? kCreateError : kWrongMessage;
+  } catch (const EWriteError& e) {
+    return e.message() == kWriteMessage ? kWriteError : kWrongMessage;
+  } catch (const EFOpenError& e) {
+    return e.message() == OpenMessage(name) ? kOpenError : kWrongMessage;
+  } catch (...) {
+    return kOtherError;
+  }
+}
+
+// Runs body in a forked child and returns its exit code.
+int InChild(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(body());
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Outcome AsNobody(const std::function<void()>& body, const std::string& name) {
+  return static_cast<Outcome>(InChild([&] {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+        ::setresuid(kNobody, kNobody, kNobody) != 0) {
+      return static_cast<int>(kSetupFailed);
+    }
+    return static_cast<int>(Classify(body, name));
+  }));
+}
+
+class AsUnprivilegedUser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "switching to another user needs root";
+    ::chown(folder.path().c_str(), kNobody, kNobody);
+  }
+  // A file of the unprivileged user, or of root when owner is 0.
+  void MakeFile(const std::string& name, mode_t mode, uid_t owner = kNobody, gid_t group = kNobody) {
+    Spit(name, "old");
+    ::chown(name.c_str(), owner, group);
+    ::chmod(name.c_str(), mode);
+  }
+
+  TempFolder folder;
+  std::string name = folder / "f.cfg";
+};
+
+TEST_F(AsUnprivilegedUser, ReadOnlyFileIsTheCreateErrorAndStaysAsItWas) {
+  MakeFile(name, 0444);
+  const ino_t inode = StatOf(name).st_ino;
+  EXPECT_EQ(AsNobody([&] { ReplaceFileContent(name, "new"); }, name), kCreateError);
+  EXPECT_EQ(Slurp(name), "old");
+  EXPECT_EQ(StatOf(name).st_ino, inode);
+  EXPECT_EQ(StatOf(name).st_mode & 07777, 0444u);
+  EXPECT_EQ(folder.entries(), std::set<std::string>{"f.cfg"});
+}
+
+TEST_F(AsUnprivilegedUser, ReadOnlyFolderTakesNoNewFile) {
+  ::chmod(folder.path().c_str(), 0555);
+  EXPECT_EQ(AsNobody([&] { ReplaceFileContent(name, "new"); }, name), kCreateError);
+  EXPECT_TRUE(folder.entries().empty());
+}
+
+TEST_F(AsUnprivilegedUser, ReadOnlyFolderAndReadOnlyFileIsTheCreateError) {
+  MakeFile(name, 0444);
+  ::chmod(folder.path().c_str(), 0555);
+  EXPECT_EQ(AsNobody([&] { ReplaceFileContent(name, "new"); }, name), kCreateError);
+  EXPECT_EQ(Slurp(name), "old");
+}
+
+TEST_F(AsUnprivilegedUser, WritableFileIsRewrittenInPlaceWhenARenameWouldChangeIt) {
+  const struct {
+    const char* behaviour;
+    mode_t folderMode;
+    uid_t owner;
+    gid_t group;
+  } cases[] = {
+      {"read-only folder", 0555, kNobody, kNobody},
+      {"file of another user", 0755, 0, 0},
+      {"file of a group we are not in", 0755, kNobody, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    ::chmod(folder.path().c_str(), 0755);
+    MakeFile(name, 0666, c.owner, c.group);
+    ::chmod(folder.path().c_str(), c.folderMode);
+    const ino_t inode = StatOf(name).st_ino;
+    EXPECT_EQ(AsNobody([&] { ReplaceFileContent(name, "new content"); }, name), kSucceeded);
+    const struct stat after = StatOf(name);
+    EXPECT_EQ(Slurp(name), "new content");
+    EXPECT_EQ(after.st_ino, inode);
+    EXPECT_EQ(after.st_uid, c.owner);
+    EXPECT_EQ(after.st_gid, c.group);
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"f.cfg"});
+  }
+}
+
+TEST_F(AsUnprivilegedUser, UnreadableFileIsTheOpenError) {
+  MakeFile(name, 0600, 0, 0);
+  EXPECT_EQ(AsNobody([&] { ReadWholeFile(name); }, name), kOpenError);
+}
+
+// A file-size limit makes the kernel refuse bytes beyond it, like a full disk.
+TEST(ReplaceFileContentSystem, FileSizeLimitIsTheWriteErrorAndKeepsTheOldFile) {
+  for (const bool hardLinked : {false, true}) {
+    SCOPED_TRACE(hardLinked ? "in place" : "beside");
+    TempFolder folder;
+    const std::string name = folder / "f.cfg";
+    Spit(name, std::string(1000, 'o'));
+    if (hardLinked) ::link(name.c_str(), (folder / "other.cfg").c_str());
+    const std::string big(20000, 'n');
+    const int outcome = InChild([&] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{8192, 8192};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return static_cast<int>(kSetupFailed);
+      // Within the limit a save works: the limit alone refuses the big one.
+      if (Classify([&] { ReplaceFileContent(folder / "small.cfg", "small"); }, name) != kSucceeded) {
+        return static_cast<int>(kOtherError);
+      }
+      return static_cast<int>(Classify([&] { ReplaceFileContent(name, big); }, name));
+    });
+    EXPECT_EQ(outcome, kWriteError);
+    EXPECT_EQ(Slurp(name), std::string(1000, 'o'));
+    std::set<std::string> expected{"f.cfg", "small.cfg"};
+    if (hardLinked) expected.insert("other.cfg");
+    EXPECT_EQ(folder.entries(), expected);
+  }
+}
+
+// Fills a small private tmpfs and saves into it. Everything happens in the
+// child: the mount lives in its own namespace and vanishes with it.
+int SaveOnFullFileSystem(const std::string& mountPoint, bool hardLinked) {
+  if (::unshare(CLONE_NEWNS) != 0) return kNotPermitted;
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kNotPermitted;
+  if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) return kNotPermitted;
+
+  const std::string name = mountPoint + "/f.cfg";
+  const std::string old(1000, 'o');
+  Spit(name, old);
+  if (hardLinked) ::link(name.c_str(), (mountPoint + "/other.cfg").c_str());
+  {
+    FILE* filler = std::fopen((mountPoint + "/filler").c_str(), "wb");
+    const std::string block(4096, 'f');
+    while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    }
+    if (filler) std::fclose(filler);
+  }
+  const Outcome outcome = Classify([&] { ReplaceFileContent(name, std::string(8000, 'n')); }, name);
+  std::set<std::string> expected{"f.cfg", "filler"};
+  if (hardLinked) expected.insert("other.cfg");
+  std::set<std::string> present;
+  for (const auto& entry : std::filesystem::directory_iterator(mountPoint)) present.insert(entry.path().filename());
+  if (Slurp(name) != old || present != expected) return kFileDamaged;
+  return outcome;
+}
+
+TEST(ReplaceFileContentSystem, FullFileSystemIsTheWriteErrorAndKeepsTheOldFile) {
+  for (const bool hardLinked : {false, true}) {
+    SCOPED_TRACE(hardLinked ? "in place" : "beside");
+    TempFolder folder;
+    const int outcome = InChild([&] { return SaveOnFullFileSystem(folder.path(), hardLinked); });
+    if (outcome == kNotPermitted) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    EXPECT_EQ(outcome, kWriteError);
+  }
+}
+
+// A child saves two texts in turn until it is killed; whenever that happens,
+// the file holds one of the texts whole (or the text from before the child).
+TEST(ReplaceFileContentSystem, KilledSaveLeavesAWholeFile) {
+  TempFolder folder;
+  const std::string name = folder / "f.cfg";
+  const std::string before = "before";
+  const std::string first(300000, 'a');
+  const std::string second = std::string(150000, 'b') + "\r\n" + std::string(150000, 'c');
+  Spit(name, before);
+
+  std::random_device seed;
+  const unsigned seedValue = seed();
+  SCOPED_TRACE("seed " + std::to_string(seedValue));
+  std::mt19937 random(seedValue);
+  std::uniform_int_distribution<int> pause(0, 3000);
+
+  for (int round = 0; round < 100; ++round) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      for (;;) {
+        ReplaceFileContent(name, first);
+        ReplaceFileContent(name, second);
+      }
+    }
+    ::usleep(static_cast<useconds_t>(pause(random)));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    const std::string content = Slurp(name);
+    ASSERT_TRUE(content == before || content == first || content == second)
+        << "round " << round << ": " << content.size() << " bytes";
+  }
+}
+
+}  // namespace
+}  // namespace platform
