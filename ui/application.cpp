@@ -1,0 +1,122 @@
+#include "ui/application.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
+#include <QFont>
+#include <QStyleFactory>
+#include <QWidget>
+
+#include "platform/errors.h"
+#include "ui/dialogs.h"
+
+namespace ui {
+namespace {
+
+constexpr char kHintProperty[] = "ferrowickHint";
+
+// The display appends "." unless the message already ends in a character that
+// sorts at or before it ("." itself, ")", "!", a blank).
+QString ExceptionText(const QString& message) {
+  if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
+  return message;
+}
+
+// The first non-empty hint from widget up through its parents, stopping at its
+// window.
+QString HintUnder(const QWidget* widget) {
+  for (; widget != nullptr; widget = widget->parentWidget()) {
+    const QString hint = HintOf(widget);
+    if (!hint.isEmpty() || widget->isWindow()) return hint;
+  }
+  return {};
+}
+
+}  // namespace
+
+void ConfigureApplication() {
+  // Fusion draws a group box's caption above its frame; the Windows style draws
+  // it on the frame line, which the fixed layout of the window expects.
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+  const QString windowFont = QString::fromUtf8("ＭＳ Ｐゴシック");
+  QFont::insertSubstitution(windowFont, QStringLiteral("IPAPGothic"));
+  QFont font(windowFont);
+  font.setPixelSize(12);
+  QApplication::setFont(font);
+}
+
+void SetHint(QWidget* widget, const QString& hint) { widget->setProperty(kHintProperty, hint); }
+
+QString HintOf(const QWidget* widget) { return widget->property(kHintProperty).toString(); }
+
+QString GetLongHint(const QString& hint) {
+  const auto bar = hint.indexOf(QLatin1Char('|'));
+  return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
+Application& Application::Instance() {
+  static Application application;
+  return application;
+}
+
+Application::Application() : dialogs_(&SystemDialogs()) {}
+
+void Application::SetDialogs(Dialogs* dialogs) {
+  dialogs_ = dialogs != nullptr ? dialogs : &SystemDialogs();
+}
+
+void Application::Terminate() {
+  terminateRequested_ = true;
+  QueueQuit();
+}
+
+void Application::QueueQuit() {
+  if (quitQueued_) return;
+  quitQueued_ = true;
+  QMetaObject::invokeMethod(
+      qApp,
+      [this] {
+        quitQueued_ = false;
+        // Taken by a nested loop before the run loop started (a modal box in
+        // the show handler): quit() would do nothing there, so Run asks again.
+        if (running_) QCoreApplication::quit();
+      },
+      Qt::QueuedConnection);
+}
+
+int Application::Run() {
+  running_ = true;
+  if (terminateRequested_) QueueQuit();
+  const int code = QApplication::exec();
+  running_ = false;
+  terminateRequested_ = false;
+  return code;
+}
+
+void Application::TrackHints() {
+  if (tracking_) return;
+  tracking_ = true;
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                   qApp, [this] { UpdateHint(); });
+}
+
+void Application::UpdateHint() {
+  if (hintFrozen_ > 0) return;
+  // The pointer over a label, a frame or no window of the program gives the
+  // empty hint.
+  const QString hint = GetLongHint(HintUnder(QApplication::widgetAt(QCursor::pos())));
+  if (hint == hint_) return;
+  hint_ = hint;
+  if (OnHint) OnHint();
+}
+
+void Application::ShowException(const platform::Exception& error) {
+  ShowException(static_cast<const std::exception&>(error));
+}
+
+void Application::ShowException(const std::exception& error) {
+  HintFreeze freeze;
+  dialogs_->ShowMessage(title_, ExceptionText(QString::fromUtf8(error.what())));
+}
+
+}  // namespace ui

@@ -1,7 +1,9 @@
 #pragma once
-// The application object: title, termination request, the current hint under
-// the pointer, and the exception display. One per process, on the GUI thread.
+// The application object: title, termination request, the run loop, the
+// current hint under the pointer, the exception display and the dialog seam.
+// One per process, on the GUI thread; it needs a QApplication to exist.
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -14,6 +16,20 @@ class Exception;
 }
 
 namespace ui {
+
+class Dialogs;
+
+// Style, font substitution and window font for the whole program. Call right
+// after constructing QApplication, before any widget exists.
+void ConfigureApplication();
+
+// A control's hint: what the description line shows while the pointer is over
+// it. Kept apart from Qt's tool tips, so no hint ever pops up.
+void SetHint(QWidget* widget, const QString& hint);
+QString HintOf(const QWidget* widget);
+
+// The long part of a hint: the text after the first "|", or the whole text.
+QString GetLongHint(const QString& hint);
 
 class Application {
  public:
@@ -33,18 +49,46 @@ class Application {
   int Run();
 
   // The hint of the control under the pointer, long part only; OnHint fires
-  // when it changes.
+  // when it changes. The tracking starts with TrackHints and then runs once
+  // per pass of every event loop, nested ones included.
   const QString& Hint() const { return hint_; }
   std::function<void()> OnHint;
+  void TrackHints();
 
   // Shows error's message as the exception display (message box titled with
   // the application title); the program goes on.
   void ShowException(const platform::Exception& error);
+  void ShowException(const std::exception& error);
+
+  // Where the dialogs and the sound come from; nullptr restores Qt's own.
+  Dialogs& dialogs() const { return *dialogs_; }
+  void SetDialogs(Dialogs* dialogs);
 
  private:
+  friend class HintFreeze;
+
+  Application();
+  void QueueQuit();
+  void UpdateHint();
+
   QString title_;
   QString hint_;
+  Dialogs* dialogs_;
   bool terminateRequested_ = false;
+  bool quitQueued_ = false;
+  bool running_ = false;
+  bool tracking_ = false;
+  int hintFrozen_ = 0;
+};
+
+// Holds the current hint still while a dialog that runs its own loop is up
+// (the open dialog, the exception display).
+class HintFreeze {
+ public:
+  HintFreeze() { ++Application::Instance().hintFrozen_; }
+  ~HintFreeze() { --Application::Instance().hintFrozen_; }
+  HintFreeze(const HintFreeze&) = delete;
+  HintFreeze& operator=(const HintFreeze&) = delete;
 };
 
 }  // namespace ui

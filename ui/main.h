@@ -9,7 +9,10 @@
 // OpenDialog.FileName, the path of the current configuration file, and the file
 // layer (platform/) reads and writes it whole. Errors are platform exceptions;
 // the handlers catch them at their boundary and show the exception display.
+// The window itself is built from one layout table (main.cpp); the dialogs it
+// opens come from ui::Application::dialogs(), which tests replace.
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -17,7 +20,12 @@
 
 #include "config/settings.h"
 
+class QLabel;
+class QPushButton;
+
 namespace ui {
+
+class NameEdit;
 
 // Stand-in for the open-file dialog component: the current configuration file.
 struct TOpenDialog {
@@ -27,9 +35,12 @@ struct TOpenDialog {
 }  // namespace ui
 
 class TMainForm : public QDialog, public config::SettingControls {
+  Q_OBJECT
+
  public:
   // Builds the window hidden, with its design values; FormCreate runs last.
   explicit TMainForm(QWidget* parent = nullptr);
+  ~TMainForm() override;
 
   ui::TOpenDialog OpenDialog;
   QString BaseCaption;
@@ -40,9 +51,32 @@ class TMainForm : public QDialog, public config::SettingControls {
   void LoadConfigFile(const std::string& FileName);
   void SaveConfigFile(const std::string& FileName, std::string_view PlayerName);
 
+  // The handlers; each ignores its sender. The click handlers and FormShow
+  // show any error they meet and never let it reach Qt's event loop.
+  void FormCreate(QObject* Sender);
+  void FormShow(QObject* Sender);
+  void DisplayHint(QObject* Sender);
+  void SetConfigFileNameButtonClick(QObject* Sender);
+  void SaveConfigFileButtonClick(QObject* Sender);
+
   // config::SettingControls
   std::int32_t Value(std::size_t row) const override;
   void SetValue(std::size_t row, std::int32_t value) override;
   std::string Text(std::size_t row) const override;
   void SetText(std::size_t row, std::string_view text) override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateControls();
+
+  // The control of each settings table row.
+  std::array<QWidget*, config::kSettings.size()> settingControls_{};
+  ui::NameEdit* nameEdit = nullptr;
+  QPushButton* SetConfigFileNameButton = nullptr;
+  QPushButton* SaveConfigFileButton = nullptr;
+  QLabel* HintLabel = nullptr;
 };

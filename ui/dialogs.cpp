@@ -1,0 +1,81 @@
+#include "ui/dialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace ui {
+namespace {
+
+// Horizontally centred on the screen of the active window, a third of the free
+// height above the dialog and two thirds below.
+void PlaceOnActiveScreen(QWidget& dialog) {
+  const QWidget* active = QApplication::activeWindow();
+  QScreen* screen = active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect free = screen->availableGeometry();
+  const QSize size = dialog.size();
+  dialog.move(free.x() + (free.width() - size.width()) / 2,
+              free.y() + (free.height() - size.height()) / 3);
+}
+
+class QtDialogs final : public Dialogs {
+ public:
+  std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) override {
+    const auto dialog = CreateOpenDialog(fileName);
+    PlaceOnActiveScreen(*dialog);
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog->selectedFiles();
+    if (files.isEmpty()) return std::nullopt;
+    return QFile::encodeName(QFileInfo(files.first()).absoluteFilePath()).toStdString();
+  }
+
+  void Beep() override { QApplication::beep(); }
+
+  void ShowMessage(const QString& title, const QString& text) override {
+    CreateMessageBox(title, text)->exec();
+  }
+};
+
+}  // namespace
+
+Dialogs& SystemDialogs() {
+  static QtDialogs dialogs;
+  return dialogs;
+}
+
+std::unique_ptr<QFileDialog> CreateOpenDialog(const std::string& fileName) {
+  // Owned by no window: modal to the whole application, like the file dialog
+  // of the system it stands in for. Qt's own widget dialog behaves the same on
+  // every X server, with or without a desktop's portal.
+  auto dialog = std::make_unique<QFileDialog>();
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setNameFilter(QStringLiteral("Config files (*.cfg)"));
+  dialog->setDefaultSuffix(QStringLiteral("cfg"));
+  dialog->setSizeGripEnabled(true);
+  if (!fileName.empty()) {
+    const QFileInfo current(QFile::decodeName(QByteArray::fromStdString(fileName)));
+    if (current.absoluteDir().exists()) dialog->setDirectory(current.absoluteDir());
+    dialog->selectFile(current.fileName());
+  }
+  return dialog;
+}
+
+std::unique_ptr<QMessageBox> CreateMessageBox(const QString& title, const QString& text) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, title, text, QMessageBox::Ok);
+  box->setWindowModality(Qt::ApplicationModal);
+  QAbstractButton* ok = box->button(QMessageBox::Ok);
+  box->setDefaultButton(qobject_cast<QPushButton*>(ok));
+  box->setEscapeButton(ok);
+  return box;
+}
+
+}  // namespace ui

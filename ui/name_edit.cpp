@@ -1,0 +1,127 @@
+#include "ui/name_edit.h"
+
+#include <QValidator>
+
+#include "platform/codepage.h"
+
+namespace ui {
+namespace {
+
+// Private-use characters standing for bytes that start no code-page character.
+// The code page's own private-use mapping ends at U+E757, well below.
+constexpr char16_t kByteEscape = 0xF700;
+
+bool IsByteEscape(QChar c) { return c.unicode() >= kByteEscape + 0x80 && c.unicode() <= kByteEscape + 0xFF; }
+
+std::optional<std::string> ToCodePage(const QString& text) {
+  return platform::Utf8ToCodePage(text.toStdString());
+}
+
+// Length in code-page bytes of text the edit already holds.
+int ByteLength(const QString& text) {
+  const auto bytes = CodePageFromDisplay(text);
+  return bytes ? static_cast<int>(bytes->size()) : 0;
+}
+
+// Limits what an edit inserts: only characters the code page has, and only as
+// many as fit into the byte limit. A paste that is too long is cut to fit;
+// deleting is always allowed, also from a loaded text beyond the limit.
+class CodePageValidator : public QValidator {
+ public:
+  CodePageValidator(int maxBytes, const QString& previous, QObject* parent)
+      : QValidator(parent), maxBytes_(maxBytes), previous_(previous) {}
+
+  State validate(QString& input, int& pos) const override {
+    // The inserted run: what lies between the parts that input shares with the
+    // text before the change, ending at the cursor.
+    const qsizetype limit = std::min<qsizetype>(pos, previous_.size());
+    qsizetype prefix = 0;
+    while (prefix < limit && input[prefix] == previous_[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < input.size() - prefix && suffix < previous_.size() - prefix &&
+           input[input.size() - 1 - suffix] == previous_[previous_.size() - 1 - suffix]) {
+      ++suffix;
+    }
+    const QString inserted = input.mid(prefix, input.size() - prefix - suffix);
+    if (inserted.isEmpty()) return Acceptable;
+    if (!ToCodePage(inserted)) return Invalid;
+
+    const QString kept = input.left(prefix) + input.right(suffix);
+    int room = maxBytes_ - ByteLength(kept);
+    qsizetype fits = 0;
+    for (; fits < inserted.size(); ++fits) {
+      room -= static_cast<int>(ToCodePage(inserted.mid(fits, 1))->size());
+      if (room < 0) break;
+    }
+    if (fits == inserted.size()) return Acceptable;
+    if (fits == 0) return Invalid;
+    input = input.left(prefix) + inserted.left(fits) + input.right(suffix);
+    pos = static_cast<int>(prefix + fits);
+    return Acceptable;
+  }
+
+ private:
+  int maxBytes_;
+  const QString& previous_;
+};
+
+}  // namespace
+
+QString CodePageToDisplay(std::string_view bytes) {
+  QString text;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::size_t length =
+        platform::IsLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
+    if (const auto utf8 = platform::CodePageToUtf8(bytes.substr(i, length))) {
+      text += QString::fromStdString(*utf8);
+      i += length;
+    } else {
+      // Not a character: this byte stands alone, the next one starts afresh.
+      text += QChar(kByteEscape + static_cast<unsigned char>(bytes[i]));
+      ++i;
+    }
+  }
+  return text;
+}
+
+std::optional<std::string> CodePageFromDisplay(const QString& text) {
+  std::string bytes;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && !IsByteEscape(text[i])) continue;
+    if (i > start) {
+      const auto run = ToCodePage(text.mid(start, i - start));
+      if (!run) return std::nullopt;
+      bytes += *run;
+    }
+    if (i < text.size()) bytes += static_cast<char>(text[i].unicode() - kByteEscape);
+    start = i + 1;
+  }
+  return bytes;
+}
+
+NameEdit::NameEdit(int maxBytes, QWidget* parent) : QLineEdit(parent), maxBytes_(maxBytes) {
+  setValidator(new CodePageValidator(maxBytes_, accepted_, this));
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
+  connect(this, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+}
+
+std::string NameEdit::Bytes() const {
+  if (!edited_) return loaded_;
+  // Every character in the edit came from the code page or was let in by the
+  // validator, so the conversion cannot fail.
+  return CodePageFromDisplay(text()).value_or(loaded_);
+}
+
+void NameEdit::SetBytes(std::string_view bytes) {
+  loaded_ = std::string(bytes);
+  edited_ = false;
+  const QString text = CodePageToDisplay(bytes);
+  // The validator compares with the text before a change: a loaded text is no
+  // insertion and stays whole, whatever its length.
+  accepted_ = text;
+  setText(text);
+}
+
+}  // namespace ui

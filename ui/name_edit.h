@@ -1,0 +1,42 @@
+#pragma once
+// The player name edit. Its text is bytes in the configuration code page: the
+// user can type or paste only characters the code page has, up to a byte limit;
+// a load may set any bytes of any length, and they come back unchanged until
+// the user edits the field.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QLineEdit>
+
+namespace ui {
+
+// Code-page bytes for display. A byte that starts no character of the code page
+// shows as a private-use character that CodePageFromDisplay turns back into the
+// same byte, so no byte is ever lost.
+QString CodePageToDisplay(std::string_view bytes);
+// nullopt when a character has no code-page form.
+std::optional<std::string> CodePageFromDisplay(const QString& text);
+
+class NameEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  NameEdit(int maxBytes, QWidget* parent);
+
+  // The loaded bytes while the user has not edited the field; afterwards the
+  // code-page form of what the edit shows.
+  std::string Bytes() const;
+  void SetBytes(std::string_view bytes);
+
+  int MaxBytes() const { return maxBytes_; }
+
+ private:
+  int maxBytes_;
+  std::string loaded_;
+  bool edited_ = false;
+  QString accepted_;  // the text before the change being validated
+};
+
+}  // namespace ui

@@ -1,0 +1,39 @@
+#pragma once
+// A group box of radio buttons with one selected item or none (ItemIndex -1).
+// Items fill the columns top to bottom, then left to right, and share the
+// frame's inner area equally. Only the checked item is a Tab stop, so with
+// nothing selected Tab passes the group by.
+
+#include <QGroupBox>
+#include <QList>
+#include <QStringList>
+
+class QButtonGroup;
+class QRadioButton;
+
+namespace ui {
+
+class RadioGroup : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  RadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent);
+
+  int ItemIndex() const;
+  // -1 clears the selection; an index outside the items clears it as well.
+  void SetItemIndex(int index);
+
+  const QList<QRadioButton*>& Buttons() const { return buttons_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void UpdateTabStops();
+
+  QButtonGroup* group_;
+  QList<QRadioButton*> buttons_;
+  int columns_;
+};
+
+}  // namespace ui

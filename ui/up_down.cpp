@@ -1,0 +1,70 @@
+#include "ui/up_down.h"
+
+#include <algorithm>
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QToolButton>
+
+namespace ui {
+namespace {
+
+QToolButton* CreateArrow(Qt::ArrowType arrow, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setArrowType(arrow);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setAutoRepeat(true);
+  return button;
+}
+
+}  // namespace
+
+UpDown::UpDown(QLineEdit* associate, int min, int max, QWidget* parent)
+    : QWidget(parent),
+      associate_(associate),
+      up_(CreateArrow(Qt::UpArrow, this)),
+      down_(CreateArrow(Qt::DownArrow, this)),
+      min_(min),
+      max_(max),
+      position_(min) {
+  setFocusPolicy(Qt::NoFocus);
+  connect(up_, &QToolButton::clicked, this, [this] { Step(1); });
+  connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
+  associate_->installEventFilter(this);
+  SetPosition(min);
+}
+
+int UpDown::Position() const {
+  bool ok = false;
+  const int typed = QLocale::system().toInt(associate_->text(), &ok);
+  if (ok && typed >= min_ && typed <= max_) position_ = typed;
+  return position_;
+}
+
+void UpDown::SetPosition(int position) {
+  position_ = std::clamp(position, min_, max_);
+  associate_->setText(QLocale::system().toString(position_));
+}
+
+void UpDown::Step(int delta) { SetPosition(Position() + delta); }
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == associate_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+      Step(key->key() == Qt::Key_Up ? 1 : -1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// The arrows share the height, the upper one on top.
+void UpDown::resizeEvent(QResizeEvent*) {
+  const int half = height() / 2;
+  up_->setGeometry(0, 0, width(), half);
+  down_->setGeometry(0, half, width(), height() - half);
+}
+
+}  // namespace ui
