@@ -1,0 +1,121 @@
+#pragma once
+// What the window suites share: a stand-in for the dialogs that records what
+// the window asked for, a shown window with that stand-in in place, a real
+// event loop run for a moment, and a scratch folder.
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "ui/application.h"
+#include "ui/dialogs.h"
+#include "ui/main.h"
+
+namespace ui_test {
+
+// Records every call in order ("beep", "open:<start>", "message:<title>|<text>")
+// and answers the open dialog from a script; each call may run an action while
+// the "dialog" is up.
+class FakeDialogs : public ui::Dialogs {
+ public:
+  std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) override {
+    calls.push_back("open:" + fileName);
+    if (whileOpen) whileOpen();
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  }
+  void Beep() override { calls.push_back("beep"); }
+  void ShowMessage(const QString& title, const QString& text) override {
+    calls.push_back(("message:" + title + "|" + text).toStdString());
+    if (whileMessage) whileMessage();
+  }
+
+  std::vector<std::string> calls;
+  std::vector<std::optional<std::string>> answers;  // nullopt: cancelled
+  std::function<void()> whileOpen;
+  std::function<void()> whileMessage;
+};
+
+// Puts a FakeDialogs in place for the test's lifetime.
+class WithFakeDialogs : public ::testing::Test {
+ protected:
+  WithFakeDialogs() { ui::Application::Instance().SetDialogs(&dialogs); }
+  ~WithFakeDialogs() override { ui::Application::Instance().SetDialogs(nullptr); }
+
+  FakeDialogs dialogs;
+};
+
+// Runs a real event loop for a moment: only a real loop emits aboutToBlock, on
+// which the hint under the pointer is taken.
+inline void RunLoopBriefly() {
+  QEventLoop loop;
+  QTimer::singleShot(30, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// The window shown at a known place with a file already chosen (so FormShow
+// opens no dialog), activated, focus on its first stop.
+inline void ShowAt(TMainForm& form, const std::string& fileName = "/nonexistent/folder/none.cfg") {
+  form.OpenDialog.FileName = fileName;
+  form.move(40, 40);
+  form.ShowMainForm();
+  QApplication::setActiveWindow(&form);
+  RunLoopBriefly();
+}
+
+template <typename T = QWidget>
+T* Child(const QWidget& form, const char* name) {
+  auto* child = form.findChild<T*>(QString::fromUtf8(name));
+  if (child == nullptr) throw std::runtime_error(std::string("no child ") + name);
+  return child;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ui_test.XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  std::string File(std::string_view name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void WriteBytes(const std::string& name, std::string_view bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + name);
+}
+
+inline std::string ReadBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + name);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace ui_test
