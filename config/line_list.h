@@ -3,14 +3,17 @@
 // Lines are bytes in the configuration text's code page.
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace config {
 
 class LineList {
  public:
   std::size_t Count() const;
+  // A view into the list's storage, valid until the list next changes.
   std::string_view Line(std::size_t index) const;
   void Append(std::string_view line);
   void Replace(std::size_t index, std::string_view line);
@@ -30,10 +33,78 @@ class LineList {
   // The UTF-8 byte-order mark read before the first line, written back before it.
   bool HasByteOrderMark() const;
   void SetByteOrderMark(bool present);
+
+ private:
+  friend void ApplyEntrySpacing(LineList& lines);
+
+  struct Span {
+    std::size_t offset;
+    std::size_t length;
+  };
+
+  void SplitStorage();
+
+  // Every line's bytes live in this one buffer; replaced lines leave their old
+  // bytes behind, which costs less than a string per line.
+  std::string storage_;
+  std::vector<Span> lines_;
+  bool byteOrderMark_ = false;
 };
 
 // Puts " = " in place of the first "=" of every line that holds one; section
 // headers ("[" first, "]" last) stay as they are.
 void ApplyEntrySpacing(LineList& lines);
+
+// True for a line shaped like a section header: "[" first and "]" last.
+inline bool IsHeaderShaped(std::string_view line) {
+  return line.size() >= 2 && line.front() == '[' && line.back() == ']';
+}
+
+// The UTF-8 byte-order mark; text that starts with it keeps it apart from its lines.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The text up to its first NUL byte, which ends configuration text.
+inline std::string_view CutAtNul(std::string_view text) {
+  if (text.empty()) return text;
+  const void* nul = std::memchr(text.data(), '\0', text.size());
+  return nul ? text.substr(0, static_cast<const char*>(nul) - text.data()) : text;
+}
+
+// Walks text (already cut at its NUL) line by line as SetText splits it. The
+// next CR and LF are each searched once and remembered, so text with only one
+// kind of line break stays linear.
+class LineScanner {
+ public:
+  explicit LineScanner(std::string_view text)
+      : pos_(text.data()), end_(text.data() + text.size()) {
+    nextCr_ = Find('\r');
+    nextLf_ = Find('\n');
+  }
+
+  bool Next(std::string_view& line) {
+    if (pos_ == end_) return false;
+    if (nextCr_ < pos_) nextCr_ = Find('\r');
+    if (nextLf_ < pos_) nextLf_ = Find('\n');
+    const char* stop = nextCr_ < nextLf_ ? nextCr_ : nextLf_;
+    line = std::string_view(pos_, static_cast<std::size_t>(stop - pos_));
+    pos_ = stop;
+    // One CR, then one LF: CR LF is one break, LF CR is two.
+    if (pos_ != end_ && *pos_ == '\r') ++pos_;
+    if (pos_ != end_ && *pos_ == '\n') ++pos_;
+    return true;
+  }
+
+ private:
+  const char* Find(char byte) const {
+    if (pos_ == end_) return end_;
+    const void* at = std::memchr(pos_, byte, static_cast<std::size_t>(end_ - pos_));
+    return at ? static_cast<const char*>(at) : end_;
+  }
+
+  const char* pos_;
+  const char* end_;
+  const char* nextCr_;
+  const char* nextLf_;
+};
 
 }  // namespace config

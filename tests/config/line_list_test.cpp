@@ -1,0 +1,209 @@
+// Splitting text into lines, joining them with CR LF, respacing entries, and
+// lines through real files.
+
+#include "config/line_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/errors.h"
+#include "temp_dir.h"
+
+namespace {
+
+using namespace std::string_literals;
+using config::LineList;
+using config_test::ReadBytes;
+using config_test::TempDir;
+using config_test::WriteBytes;
+
+std::vector<std::string> LinesOf(const LineList& list) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < list.Count(); ++i) lines.emplace_back(list.Line(i));
+  return lines;
+}
+
+LineList ListOf(const std::vector<std::string>& lines) {
+  LineList list;
+  for (const std::string& line : lines) list.Append(line);
+  return list;
+}
+
+struct SplitRow {
+  const char* name;
+  std::string text;
+  std::vector<std::string> lines;
+  bool byteOrderMark;
+};
+
+class SplitTest : public testing::TestWithParam<SplitRow> {};
+
+TEST_P(SplitTest, SplitsIntoLinesAndJoinsWithCrLf) {
+  const SplitRow& row = GetParam();
+  LineList list;
+  list.SetText(row.text);
+  EXPECT_EQ(LinesOf(list), row.lines);
+  EXPECT_EQ(list.HasByteOrderMark(), row.byteOrderMark);
+
+  std::string joined = row.byteOrderMark ? "\xEF\xBB\xBF" : "";
+  for (const std::string& line : row.lines) joined += line + "\r\n";
+  EXPECT_EQ(list.Text(), joined);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineBreaks, SplitTest,
+    testing::Values(
+        SplitRow{"CrLfEndsALine", "a\r\nb\r\n", {"a", "b"}, false},
+        SplitRow{"LoneCrEndsALine", "a\rb\r", {"a", "b"}, false},
+        SplitRow{"LoneLfEndsALine", "a\nb\n", {"a", "b"}, false},
+        SplitRow{"MixedBreaks", "a\r\nb\rc\nd", {"a", "b", "c", "d"}, false},
+        SplitRow{"LfCrIsALineThenAnEmptyLine", "a\n\rb", {"a", "", "b"}, false},
+        SplitRow{"CrCrLfIsALineThenAnEmptyLine", "a\r\r\nb", {"a", "", "b"}, false},
+        SplitRow{"LastLineWithoutBreakIsRead", "a\r\nb", {"a", "b"}, false},
+        SplitRow{"BreakAtTheEndAddsNoEmptyLine", "a\r\n", {"a"}, false},
+        SplitRow{"EmptyTextGivesNoLines", "", {}, false},
+        SplitRow{"LoneBreakIsOneEmptyLine", "\r\n", {""}, false},
+        SplitRow{"BlankLinesInsideAreKept", "a\r\n\r\n\nb", {"a", "", "", "b"}, false},
+        SplitRow{"NulEndsTheText", "a\r\nb\0c\r\nd"s, {"a", "b"}, false},
+        SplitRow{"NulFirstGivesNoLines", "\0a\r\nb"s, {}, false},
+        SplitRow{"ControlBytesStayInTheLine", "\x01\t \x7f\x1b\r\n", {"\x01\t \x7f\x1b"}, false},
+        SplitRow{"InvalidShiftJisPassesUnchanged", "\x81\r\n\xFF\xFE\x82", {"\x81", "\xFF\xFE\x82"}, false},
+        SplitRow{"ByteOrderMarkIsSetAside", "\xEF\xBB\xBF[a]\r\nb=1", {"[a]", "b=1"}, true},
+        SplitRow{"ByteOrderMarkAlone", "\xEF\xBB\xBF", {}, true},
+        SplitRow{"ByteOrderMarkThenNul", "\xEF\xBB\xBF\0a"s, {}, true},
+        SplitRow{"PartialMarkIsText", "\xEF\xBB[a]", {"\xEF\xBB[a]"}, false},
+        SplitRow{"MarkAfterTheStartIsText", "a\r\n\xEF\xBB\xBF", {"a", "\xEF\xBB\xBF"}, false}),
+    [](const testing::TestParamInfo<SplitRow>& info) { return std::string(info.param.name); });
+
+TEST(LineListTest, SetTextReplacesLinesAndMark) {
+  LineList list;
+  list.SetText("\xEF\xBB\xBF" "a\r\nb");
+  list.SetText("c");
+  EXPECT_EQ(LinesOf(list), std::vector<std::string>{"c"});
+  EXPECT_FALSE(list.HasByteOrderMark());
+  EXPECT_EQ(list.Text(), "c\r\n");
+}
+
+TEST(LineListTest, ReplaceChangesOnlyThatLine) {
+  LineList list = ListOf({"a", "b", "c"});
+  list.Replace(1, "x=y");
+  // A line of the list itself may be the new text.
+  list.Replace(2, list.Line(0));
+  EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"a", "x=y", "a"}));
+  list.Append(list.Line(1));
+  EXPECT_EQ(list.Text(), "a\r\nx=y\r\na\r\nx=y\r\n");
+  EXPECT_THROW(list.Replace(4, "z"), std::out_of_range);
+}
+
+TEST(LineListTest, AppendedLinesKeepEveryByte) {
+  LineList list;
+  list.Append("a\0b"s);
+  list.Append("");
+  list.Append("\r");
+  EXPECT_EQ(list.Count(), 3u);
+  EXPECT_EQ(list.Line(0), "a\0b"s);
+  EXPECT_EQ(list.Text(), "a\0b\r\n\r\n\r\r\n"s);
+}
+
+TEST(LineListTest, ByteOrderMarkCanBeSetForWriting) {
+  LineList list = ListOf({"[s]"});
+  list.SetByteOrderMark(true);
+  EXPECT_EQ(list.Text(), "\xEF\xBB\xBF[s]\r\n");
+  list.SetByteOrderMark(false);
+  EXPECT_EQ(list.Text(), "[s]\r\n");
+}
+
+struct SpacingRow {
+  const char* name;
+  std::string line;
+  std::string spaced;
+};
+
+class EntrySpacingTest : public testing::TestWithParam<SpacingRow> {};
+
+TEST_P(EntrySpacingTest, RespacesTheFirstEquals) {
+  const SpacingRow& row = GetParam();
+  LineList list = ListOf({"before=1", row.line, "after"});
+  config::ApplyEntrySpacing(list);
+  EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"before = 1", row.spaced, "after"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EntrySpacingTest,
+    testing::Values(SpacingRow{"Entry", "lights=1", "lights = 1"},
+                    SpacingRow{"OnlyTheFirstEquals", "name=a=b", "name = a=b"},
+                    SpacingRow{"EmptyValueEndsInABlank", "key=", "key = "},
+                    SpacingRow{"EmptyName", "=x", " = x"},
+                    SpacingRow{"SpacedEntryGetsMoreBlanks", "a = b", "a  =  b"},
+                    SpacingRow{"LineWithoutEquals", "no equals", "no equals"},
+                    SpacingRow{"EmptyLine", "", ""},
+                    SpacingRow{"HeaderWithoutEquals", "[a]", "[a]"},
+                    SpacingRow{"HeaderHoldingEqualsStays", "[a=b]", "[a=b]"},
+                    SpacingRow{"HeaderOfOnlyEqualsStays", "[=]", "[=]"},
+                    SpacingRow{"OpenBracketOnlyIsNoHeader", "[a=b", "[a = b"},
+                    SpacingRow{"CloseBracketOnlyIsNoHeader", "a=b]", "a = b]"},
+                    SpacingRow{"BracketsInsideAreNoHeader", " [a=b]", " [a = b]"},
+                    SpacingRow{"BytesAroundKept", "\x81=\xFF\0"s, "\x81 = \xFF\0"s}),
+    [](const testing::TestParamInfo<SpacingRow>& info) { return std::string(info.param.name); });
+
+TEST(LineListFileTest, WriteThenReadGivesTheSameLinesAndBytes) {
+  TempDir dir;
+  const std::string file = dir.File("lines.cfg");
+  LineList list = ListOf({"[s]", "a=\x82\xA0", "", "bare \x81"});
+  list.WriteLines(file);
+  EXPECT_EQ(ReadBytes(file), "[s]\r\na=\x82\xA0\r\n\r\nbare \x81\r\n");
+
+  LineList back;
+  back.Append("old line");
+  back.ReadLines(file);
+  EXPECT_EQ(LinesOf(back), LinesOf(list));
+}
+
+TEST(LineListFileTest, ByteOrderMarkIsWrittenBack) {
+  TempDir dir;
+  const std::string file = dir.File("bom.cfg");
+  WriteBytes(file, "\xEF\xBB\xBF[s]\na=1");
+  LineList list;
+  list.ReadLines(file);
+  EXPECT_TRUE(list.HasByteOrderMark());
+  EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"[s]", "a=1"}));
+  list.WriteLines(file);
+  EXPECT_EQ(ReadBytes(file), "\xEF\xBB\xBF[s]\r\na=1\r\n");
+}
+
+TEST(LineListFileTest, NoLinesWriteAnEmptyFile) {
+  TempDir dir;
+  const std::string file = dir.File("empty.cfg");
+  WriteBytes(file, "old content");
+  LineList().WriteLines(file);
+  EXPECT_EQ(ReadBytes(file), "");
+}
+
+TEST(LineListFileTest, MissingFileCannotBeRead) {
+  TempDir dir;
+  const std::string file = dir.File("missing%s.cfg");
+  LineList list;
+  try {
+    list.ReadLines(file);
+    FAIL() << "no error";
+  } catch (const platform::EFOpenError& error) {
+    EXPECT_EQ(error.message(), "ファイル " + file + " は開けません");
+  }
+}
+
+TEST(LineListFileTest, MissingFolderCannotBeWritten) {
+  TempDir dir;
+  const std::string file = dir.File("no folder/lines.cfg");
+  try {
+    ListOf({"a"}).WriteLines(file);
+    FAIL() << "no error";
+  } catch (const platform::EFCreateError& error) {
+    EXPECT_EQ(error.message(), "ファイル " + file + " を作成できません");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "no folder"));
+}
+
+}  // namespace
