@@ -1,11 +1,5 @@
-#include <QApplication>
-#include <QWidget>
+// The editor's entry point; the start-up sequence lives in app/startup.cpp.
 
-int main(int argc, char** argv) {
-  int qtArgc = 1;
-  QApplication application(qtArgc, argv);
-  QWidget window;
-  window.setFixedSize(584, 342);
-  window.show();
-  return application.exec();
-}
+#include "app/startup.h"
+
+int main(int argc, char** argv) { return app::RunEditor(argc, argv); }

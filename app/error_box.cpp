@@ -1,0 +1,59 @@
+#include "app/error_box.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QString>
+
+#include "platform/errors.h"
+#include "platform/process.h"
+
+namespace app {
+
+std::string ErrorBoxText(std::string_view className, std::string_view moduleName,
+                         std::uint32_t position, std::string_view message) {
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(position));
+  std::string text;
+  text.append(className).append(" がモジュール ").append(moduleName);
+  text.append(" の ").append(hex).append(" で発生しました。\r\n");
+  text.append(message);
+  if (!message.empty() && message.back() != '.') text.push_back('.');
+  text.append("\r\n");
+  return text;
+}
+
+std::uint32_t ImageOffset(const void* code) {
+  Dl_info info{};
+  const auto address = reinterpret_cast<std::uintptr_t>(code);
+  if (dladdr(code, &info) == 0 || info.dli_fbase == nullptr) {
+    return static_cast<std::uint32_t>(address);
+  }
+  return static_cast<std::uint32_t>(address - reinterpret_cast<std::uintptr_t>(info.dli_fbase));
+}
+
+std::unique_ptr<QMessageBox> MakeErrorBox(const std::string& text) {
+  auto box = std::make_unique<QMessageBox>(
+      QMessageBox::Critical, QString::fromUtf8("アプリケーション エラー"),
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, nullptr);
+  box->setWindowModality(Qt::ApplicationModal);
+  return box;
+}
+
+void ShowErrorBox(const platform::Exception& error, std::uint32_t position) {
+  const std::string path = platform::ExecutablePath();
+  const auto slash = path.rfind('/');
+  const std::string moduleName = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string text = ErrorBoxText(error.className(), moduleName, position, error.message());
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+
+  const QString platformName = QGuiApplication::platformName();
+  if (platformName == "offscreen" || platformName == "minimal") return;
+  MakeErrorBox(text)->exec();
+}
+
+}  // namespace app

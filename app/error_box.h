@@ -1,0 +1,35 @@
+#pragma once
+// The program-level error box: an error that escapes a step of start-up or
+// shutdown is shown once, and the program then ends with exit code 1.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QMessageBox;
+
+namespace platform {
+class Exception;
+}
+
+namespace app {
+
+// "<type> がモジュール <module> の <position> で発生しました。" CR LF, then the
+// message with "." added when it is not empty and does not end in one, CR LF.
+// The position is eight upper-case hexadecimal digits.
+std::string ErrorBoxText(std::string_view className, std::string_view moduleName,
+                         std::uint32_t position, std::string_view message);
+
+// Where code lies inside the image that holds it; identifies a failing step.
+std::uint32_t ImageOffset(const void* code);
+
+// The box itself: no owner, stop icon, one OK button, modal to the program.
+std::unique_ptr<QMessageBox> MakeErrorBox(const std::string& text);
+
+// Writes the text to stderr and shows the box; returns when the user has
+// dismissed it. On a platform no user can see (offscreen, minimal) the box
+// would wait forever, so there stderr alone carries the text.
+void ShowErrorBox(const platform::Exception& error, std::uint32_t position);
+
+}  // namespace app

@@ -1,0 +1,85 @@
+#include "app/error_box.h"
+
+#include <string>
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <gtest/gtest.h>
+
+#include "app/editor_state.h"
+#include "platform/errors.h"
+
+namespace {
+
+TEST(ErrorBoxText, NamesTypeModulePositionAndMessageWithAddedDot) {
+  EXPECT_EQ(app::ErrorBoxText("EFCreateError", "ferrowick-config", 0x1A2B,
+                              "ファイル /opt/ferrowick-config.ini を作成できません"),
+            "EFCreateError がモジュール ferrowick-config の 00001A2B で発生しました。\r\n"
+            "ファイル /opt/ferrowick-config.ini を作成できません.\r\n");
+}
+
+struct BoxTextCase {
+  const char* behaviour;
+  std::uint32_t position;
+  std::string message;
+  std::string expectedTail;  // what follows "<type> がモジュール m の "
+};
+
+class ErrorBoxTextTest : public ::testing::TestWithParam<BoxTextCase> {};
+
+TEST_P(ErrorBoxTextTest, FormatsPositionAndEndsMessageWithOneDot) {
+  const auto& row = GetParam();
+  EXPECT_EQ(app::ErrorBoxText("E", "m", row.position, row.message),
+            "E がモジュール m の " + row.expectedTail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ErrorBoxTextTest,
+    ::testing::Values(
+        BoxTextCase{"dot_not_doubled", 0, "ends here.", "00000000 で発生しました。\r\nends here.\r\n"},
+        BoxTextCase{"empty_message_gets_no_dot", 0, "", "00000000 で発生しました。\r\n\r\n"},
+        BoxTextCase{"full_stop_ideograph_still_gets_dot", 0, "終わり。",
+                    "00000000 で発生しました。\r\n終わり。.\r\n"},
+        BoxTextCase{"inner_dot_does_not_count", 0, "a.b", "00000000 で発生しました。\r\na.b.\r\n"},
+        BoxTextCase{"position_upper_case", 0xabcdef, "x", "00ABCDEF で発生しました。\r\nx.\r\n"},
+        BoxTextCase{"position_full_width", 0xFFFFFFFF, "x", "FFFFFFFF で発生しました。\r\nx.\r\n"}),
+    [](const auto& info) { return std::string(info.param.behaviour); });
+
+TEST(ImageOffset, IdentifiesEachStepStablyAndRelativeToItsImage) {
+  const auto* load = reinterpret_cast<const void*>(&app::LoadEditorState);
+  const auto* save = reinterpret_cast<const void*>(&app::SaveEditorState);
+
+  EXPECT_EQ(app::ImageOffset(load), app::ImageOffset(load));
+  EXPECT_NE(app::ImageOffset(load), app::ImageOffset(save));
+  // Relative to the image: the same distance apart as the code itself.
+  EXPECT_EQ(app::ImageOffset(save) - app::ImageOffset(load),
+            static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(save) -
+                                       reinterpret_cast<std::uintptr_t>(load)));
+}
+
+TEST(MakeErrorBox, ModalStopBoxWithoutOwnerAndOneOkButton) {
+  const std::string text = "EFOpenError がモジュール m の 00001234 で発生しました。\r\nx.\r\n";
+
+  const auto box = app::MakeErrorBox(text);
+
+  EXPECT_EQ(box->windowTitle(), QString::fromUtf8("アプリケーション エラー"));
+  EXPECT_EQ(box->text().toStdString(), text);
+  EXPECT_EQ(box->icon(), QMessageBox::Critical);
+  EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+  EXPECT_EQ(box->parentWidget(), nullptr);
+  EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+}
+
+TEST(ShowErrorBox, PrintsTheTextAndNeverWaitsWhereNoUserCanSeeIt) {
+  ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
+  const platform::EFOpenError error("/opt/ferrowick-config.ini");
+
+  ::testing::internal::CaptureStderr();
+  app::ShowErrorBox(error, 0x1234);  // returning at all is the point
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(printed, app::ErrorBoxText("EFOpenError", "app_tests", 0x1234,
+                                       "ファイル /opt/ferrowick-config.ini は開けません"));
+}
+
+}  // namespace
