@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -16,31 +18,33 @@ namespace {
 
 using testing::TempFolder;
 
-// Sets the C library's locale variables for one test and puts them back.
-class ScopedLocaleVariables {
- public:
-  ScopedLocaleVariables() {
-    for (const char* name : kNames) {
-      if (const char* value = std::getenv(name)) saved_[name] = value;
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedLocaleVariables() {
-    for (const char* name : kNames) {
-      const auto it = saved_.find(name);
-      if (it == saved_.end()) {
-        ::unsetenv(name);
-      } else {
-        ::setenv(name, it->second.c_str(), 1);
-      }
-    }
-  }
-  void set(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
-
- private:
-  static constexpr const char* kNames[] = {"LC_ALL", "LC_NUMERIC", "LANG", "LOCPATH"};
-  std::map<std::string, std::string> saved_;
+struct Variables {
+  const char* lcAll = nullptr;
+  const char* lcNumeric = nullptr;
+  const char* lang = nullptr;
+  const char* locPath = nullptr;
 };
+
+// The separator as a process started with exactly these locale variables sees
+// it. A child keeps the variables out of the rest of the suite, and keeps
+// glibc's locale cache (never freed once LOCPATH is used) out of the leak check.
+char SeparatorWith(const Variables& variables) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG", "LOCPATH"}) ::unsetenv(name);
+    if (variables.lcAll) ::setenv("LC_ALL", variables.lcAll, 1);
+    if (variables.lcNumeric) ::setenv("LC_NUMERIC", variables.lcNumeric, 1);
+    if (variables.lang) ::setenv("LANG", variables.lang, 1);
+    if (variables.locPath) ::setenv("LOCPATH", variables.locPath, 1);
+    const char separator = DecimalSeparator();
+    // The global locale must still be the C locale the program started with.
+    const bool untouched = std::string(std::setlocale(LC_ALL, nullptr)) == "C";
+    ::_exit(untouched ? static_cast<unsigned char>(separator) : 0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? static_cast<char>(WEXITSTATUS(status)) : '\0';
+}
 
 // Compiles a locale that defines only its numbers into folder; nullopt when
 // the system cannot build locales.
@@ -58,22 +62,16 @@ std::optional<std::string> CompileNumericLocale(const TempFolder& folder, const 
 TEST(DecimalSeparator, PointWhenTheLocaleGivesNoneOrCannotBeLoaded) {
   const struct {
     const char* behaviour;
-    const char* variable;
-    const char* value;
+    Variables variables;
   } cases[] = {
-      {"nothing set", nullptr, nullptr},
-      {"C", "LC_ALL", "C"},
-      {"POSIX", "LANG", "POSIX"},
-      {"C.UTF-8", "LC_NUMERIC", "C.UTF-8"},
-      {"locale that is not installed", "LC_ALL", "xx_NOWHERE.UTF-8"},
-      {"malformed name", "LANG", "../../etc"},
+      {"nothing set", {}},
+      {"C", {.lcAll = "C"}},
+      {"POSIX", {.lang = "POSIX"}},
+      {"C.UTF-8", {.lcNumeric = "C.UTF-8"}},
+      {"locale that is not installed", {.lcAll = "xx_NOWHERE.UTF-8"}},
+      {"malformed name", {.lang = "../../etc"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.behaviour);
-    ScopedLocaleVariables variables;
-    if (c.variable) variables.set(c.variable, c.value);
-    EXPECT_EQ(DecimalSeparator(), '.');
-  }
+  for (const auto& c : cases) EXPECT_EQ(SeparatorWith(c.variables), '.') << c.behaviour;
 }
 
 TEST(DecimalSeparator, FollowsTheUsersNumericLocale) {
@@ -84,29 +82,20 @@ TEST(DecimalSeparator, FollowsTheUsersNumericLocale) {
 
   const struct {
     const char* behaviour;
-    const char* lcAll;
-    const char* lcNumeric;
-    const char* lang;
+    Variables variables;
     char separator;
   } cases[] = {
-      {"from LANG", nullptr, nullptr, "xx_COMMA.UTF-8", ','},
-      {"LC_NUMERIC before LANG", nullptr, "C", "xx_COMMA.UTF-8", '.'},
-      {"LC_NUMERIC alone", nullptr, "xx_COMMA.UTF-8", nullptr, ','},
-      {"LC_ALL before LC_NUMERIC", "C", "xx_COMMA.UTF-8", nullptr, '.'},
-      {"LC_ALL alone", "xx_COMMA.UTF-8", nullptr, "C", ','},
-      {"symbol beyond ASCII", "xx_ARABIC.UTF-8", nullptr, nullptr, '.'},
+      {"from LANG", {.lang = "xx_COMMA.UTF-8"}, ','},
+      {"LC_NUMERIC before LANG", {.lcNumeric = "C", .lang = "xx_COMMA.UTF-8"}, '.'},
+      {"LC_NUMERIC alone", {.lcNumeric = "xx_COMMA.UTF-8"}, ','},
+      {"LC_ALL before LC_NUMERIC", {.lcAll = "C", .lcNumeric = "xx_COMMA.UTF-8"}, '.'},
+      {"LC_ALL before LANG", {.lcAll = "xx_COMMA.UTF-8", .lang = "C"}, ','},
+      {"symbol beyond ASCII", {.lcAll = "xx_ARABIC.UTF-8"}, '.'},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.behaviour);
-    ScopedLocaleVariables variables;
-    variables.set("LOCPATH", folder.path());
-    if (c.lcAll) variables.set("LC_ALL", c.lcAll);
-    if (c.lcNumeric) variables.set("LC_NUMERIC", c.lcNumeric);
-    if (c.lang) variables.set("LANG", c.lang);
-    EXPECT_EQ(DecimalSeparator(), c.separator);
+  for (auto c : cases) {
+    c.variables.locPath = folder.path().c_str();
+    EXPECT_EQ(SeparatorWith(c.variables), c.separator) << c.behaviour;
   }
-  // The process's own C locale was never switched.
-  EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
 }
 
 }  // namespace
