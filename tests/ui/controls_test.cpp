@@ -1,0 +1,242 @@
+// The controls with rules of their own: the up-downs beside their edits and the
+// name edit that holds code-page bytes within a byte limit.
+
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTest>
+#include <QToolButton>
+
+#include "ui/name_edit.h"
+#include "ui/up_down.h"
+#include "window_test_support.h"
+
+namespace {
+
+using namespace std::string_literals;
+using ui_test::Child;
+
+std::size_t RowOf(std::string_view key) {
+  for (std::size_t row = 0; row < config::kSettings.size(); ++row) {
+    if (config::kSettings[row].key == key) return row;
+  }
+  throw std::runtime_error("no row " + std::string(key));
+}
+
+class UpDownBesideItsEdit : public ui_test::WithFakeDialogs {
+ protected:
+  void SetUp() override { ui_test::ShowAt(form); }
+
+  std::string EditText() const { return edit->text().toStdString(); }
+  int Position() const { return form.Value(row); }
+
+  TMainForm form;
+  std::size_t row = RowOf("mousesensitivity");
+  ui::UpDown* upDown = Child<ui::UpDown>(form, "mousesensitivityUpDown");
+  QLineEdit* edit = Child<QLineEdit>(form, "mousesensitivityEdit");
+};
+
+TEST_F(UpDownBesideItsEdit, ShowsItsTopWithTheLocalesThousandsSeparatorAndStopsThere) {
+  form.SetValue(row, 999);
+  QTest::mouseClick(upDown->UpButton(), Qt::LeftButton);
+  const QString grouped = QStringLiteral("1") + QLocale::system().groupSeparator() + QStringLiteral("000");
+  EXPECT_EQ(edit->text(), grouped);
+  EXPECT_EQ(Position(), 1000);
+  QTest::mouseClick(upDown->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(edit->text(), grouped);
+  EXPECT_EQ(Position(), 1000);
+}
+
+TEST_F(UpDownBesideItsEdit, StopsAtItsBottom) {
+  form.SetValue(row, 1);
+  QTest::mouseClick(upDown->DownButton(), Qt::LeftButton);
+  QTest::mouseClick(upDown->DownButton(), Qt::LeftButton);
+  EXPECT_EQ(EditText(), "0");
+  EXPECT_EQ(Position(), 0);
+}
+
+TEST_F(UpDownBesideItsEdit, UpAndDownKeysInTheEditStep) {
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Up);
+  EXPECT_EQ(EditText(), "101");
+  QTest::keyClick(edit, Qt::Key_Down);
+  QTest::keyClick(edit, Qt::Key_Down);
+  EXPECT_EQ(EditText(), "99");
+  EXPECT_EQ(Position(), 99);
+}
+
+TEST_F(UpDownBesideItsEdit, StepsFromWhatTheUserTyped) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, "250");
+  QTest::keyClick(edit, Qt::Key_Up);
+  EXPECT_EQ(EditText(), "251");
+}
+
+TEST_F(UpDownBesideItsEdit, ReadsTheEditBackAndKeepsTheLastPositionForOtherText) {
+  const QString separator = QLocale::system().groupSeparator();
+  const std::pair<QString, int> kTyped[] = {
+      {QStringLiteral("250"), 250},
+      {QStringLiteral("1") + separator + QStringLiteral("000"), 1000},
+      {QStringLiteral("0"), 0},
+      {QStringLiteral("abc"), 100},
+      {QStringLiteral("12abc"), 100},
+      {QStringLiteral(""), 100},
+      {QStringLiteral("1001"), 100},
+      {QStringLiteral("-1"), 100},
+  };
+  for (const auto& [typed, position] : kTyped) {
+    SCOPED_TRACE(typed.toStdString());
+    form.SetValue(row, 100);
+    edit->setText(typed);
+    EXPECT_EQ(Position(), position);
+    EXPECT_EQ(edit->text(), typed);  // reading back never rewrites the edit
+  }
+}
+
+TEST_F(UpDownBesideItsEdit, HoldsOnlyPositionsWithinItsRange) {
+  for (const std::int32_t value : {250, -1, -31072, 4464, 70000, 0}) {
+    SCOPED_TRACE(value);
+    form.SetValue(row, value);
+    const int expected = std::clamp(value, 0, 1000);
+    EXPECT_EQ(Position(), expected);
+    EXPECT_EQ(edit->text(), QLocale::system().toString(expected));
+  }
+}
+
+// Types text into the focused edit as a keyboard or input method would,
+// character by character.
+void Type(QWidget* edit, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(edit, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(edit, &release);
+  }
+}
+
+QString Repeat(const char* utf8, int count) { return QString::fromUtf8(utf8).repeated(count); }
+
+class NameEditLimit : public ui_test::WithFakeDialogs {
+ protected:
+  void SetUp() override {
+    ui_test::ShowAt(form);
+    edit->setFocus();
+  }
+
+  void Clear() {
+    form.SetText(row, "");
+    edit->setFocus();
+  }
+
+  TMainForm form;
+  std::size_t row = RowOf("name");
+  ui::NameEdit* edit = Child<ui::NameEdit>(form, "nameEdit");
+};
+
+TEST_F(NameEditLimit, TypingStopsAt24CodePageBytes) {
+  struct Case {
+    const char* name;
+    QString typed;
+    QString kept;
+  };
+  const Case kCases[] = {
+      {"13 full-width keep 12", Repeat("あ", 13), Repeat("あ", 12)},
+      {"25 half-width keep 24", Repeat("a", 25), Repeat("a", 24)},
+      {"half-width katakana are one byte", Repeat("ｱ", 25), Repeat("ｱ", 24)},
+      {"11 full and 3 half keep 2 half", Repeat("漢", 11) + "abc", Repeat("漢", 11) + "ab"},
+      {"a full-width char that would make 25 is refused", Repeat("a", 23) + QString::fromUtf8("字b"),
+       Repeat("a", 23) + "b"},
+      {"backslash and tilde have code-page forms", QStringLiteral("\\~"), QStringLiteral("\\~")},
+      {"characters without a code-page form are refused", QString::fromUtf8("a한é😀b"),
+       QStringLiteral("ab")},
+      {"private-use byte stand-ins cannot be typed", QString(QChar(0xF7FF)) + "x", QStringLiteral("x")},
+  };
+  for (const Case& row : kCases) {
+    SCOPED_TRACE(row.name);
+    Clear();
+    Type(edit, row.typed);
+    EXPECT_EQ(edit->text(), row.kept);
+    EXPECT_EQ(form.Text(this->row), ui::CodePageFromDisplay(row.kept).value());
+    EXPECT_LE(form.Text(this->row).size(), 24u);
+  }
+}
+
+TEST_F(NameEditLimit, PastingIsCutToTheRoomLeft) {
+  struct Case {
+    const char* name;
+    std::string loaded;
+    QString clipboard;
+    QString result;
+  };
+  const Case kCases[] = {
+      {"30 half-width into an empty field", "", Repeat("x", 30), Repeat("x", 24)},
+      {"full-width after Player fill 18 bytes", "Player", Repeat("名", 20), "Player" + Repeat("名", 9)},
+      {"a paste that has no room is refused", std::string(24, 'p'), QStringLiteral("q"),
+       QString(24, QLatin1Char('p'))},
+      {"a paste with a foreign character is refused", "", QString::fromUtf8("ab한"), ""},
+  };
+  for (const Case& row : kCases) {
+    SCOPED_TRACE(row.name);
+    form.SetText(this->row, row.loaded);
+    edit->end(false);
+    QApplication::clipboard()->setText(row.clipboard);
+    edit->paste();
+    EXPECT_EQ(edit->text(), row.result);
+  }
+}
+
+TEST_F(NameEditLimit, ALongerLoadedNameIsShownWholeAndCanBeShortened) {
+  const std::string loaded = std::string(30, 'n') + "\x83\x7c\x82\xa0";  // ...ポあ
+  form.SetText(row, loaded);
+  EXPECT_EQ(edit->text(), QString(30, QLatin1Char('n')) + QString::fromUtf8("ポあ"));
+  EXPECT_EQ(form.Text(row), loaded);
+
+  edit->end(false);
+  Type(edit, QStringLiteral("z"));  // no room: refused
+  EXPECT_EQ(form.Text(row), loaded);
+
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(form.Text(row), loaded.substr(0, loaded.size() - 2));
+}
+
+TEST_F(NameEditLimit, LoadedBytesComeBackUnchangedUntilEdited) {
+  const std::string kNames[] = {
+      "\xED\x40"s,                 // a character the code page holds twice
+      "ab\xFF" "cd"s,              // a byte that starts no character
+      "tail\x82"s,                 // a lead byte without its second byte
+      "\x81\x0A" "x"s,             // a lead byte before a byte that cannot follow it
+      "nul\0byte"s,
+      ""s,
+  };
+  for (const std::string& name : kNames) {
+    SCOPED_TRACE(::testing::PrintToString(name));
+    form.SetText(row, name);
+    EXPECT_EQ(form.Text(row), name);
+  }
+}
+
+TEST_F(NameEditLimit, BytesWithoutACharacterSurviveEditing) {
+  const std::string loaded = "ab\xFF" "c\x82"s;
+  form.SetText(row, loaded);
+  edit->end(false);
+  Type(edit, QStringLiteral("Z"));
+  EXPECT_EQ(form.Text(row), loaded + "Z");
+  edit->home(false);
+  QTest::keyClick(edit, Qt::Key_Delete);
+  EXPECT_EQ(form.Text(row), loaded.substr(1) + "Z");
+}
+
+TEST(CodePageDisplay, RoundTripsEveryByteString) {
+  const std::string kBytes[] = {
+      "Player"s, "\x83\x7c\x95\x5c"s, "\xFF\xFE\xFD"s, "\x80\xA0"s, "\x82"s, "\x82\x20"s, "\0\x7F"s,
+  };
+  for (const std::string& bytes : kBytes) {
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    EXPECT_EQ(ui::CodePageFromDisplay(ui::CodePageToDisplay(bytes)), bytes);
+  }
+  EXPECT_EQ(ui::CodePageToDisplay("\x83\x7c"), QString::fromUtf8("ポ"));
+}
+
+}  // namespace
