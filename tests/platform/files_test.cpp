@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <set>
@@ -163,6 +164,7 @@ TEST(ReplaceFileContent, RefusalsAreTheCreateErrorAndChangeNothing) {
   TempFolder folder;
   ::mkdir((folder / "dir").c_str(), 0700);
   ::mkfifo((folder / "fifo").c_str(), 0600);
+  ::symlink("dir", (folder / "dirlink").c_str());
   Spit(folder / "plain", "x");
   const struct {
     const char* behaviour;
@@ -172,6 +174,7 @@ TEST(ReplaceFileContent, RefusalsAreTheCreateErrorAndChangeNothing) {
       {"directory", folder / "dir"},
       {"name ending in a slash", folder / "dir/"},
       {"not a regular file", folder / "fifo"},
+      {"link to a directory", folder / "dirlink"},
       {"missing folder", folder / "no%sfolder/new.cfg"},
       {"file used as a folder", folder / "plain/new.cfg"},
   };
@@ -179,7 +182,7 @@ TEST(ReplaceFileContent, RefusalsAreTheCreateErrorAndChangeNothing) {
     SCOPED_TRACE(c.behaviour);
     EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(c.name, "x"); }, CreateMessage(c.name)));
   }
-  EXPECT_EQ(folder.entries(), (std::set<std::string>{"dir", "fifo", "plain"}));
+  EXPECT_EQ(folder.entries(), (std::set<std::string>{"dir", "dirlink", "fifo", "plain"}));
   EXPECT_TRUE(folder.entries("dir").empty());
   EXPECT_EQ(Slurp(folder / "plain"), "x");
 }
@@ -189,6 +192,31 @@ TEST(ReplaceFileContent, MessageSubstitutesANameHoldingPercentSOnce) {
   const std::string name = folder / "%s/%s.ini";
   EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(name, "x"); },
                                     "ファイル " + folder.path() + "/%s/%s.ini を作成できません"));
+}
+
+TEST(ReplaceFileContent, RelativeNamesAreWrittenFromTheWorkingFolder) {
+  TempFolder folder;
+  ::symlink("target.cfg", (folder / "link").c_str());
+  // The working folder belongs to the whole process: change it in a child only.
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    bool done = ::chdir(folder.path().c_str()) == 0;
+    try {
+      ReplaceFileContent("bare.cfg", "bare");
+      ReplaceFileContent("./dotted.cfg", "dotted");
+      ReplaceFileContent("link", "linked");
+    } catch (...) {
+      done = false;
+    }
+    ::_exit(done ? 0 : 1);
+  }
+  int status = -1;
+  ::waitpid(pid, &status, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Slurp(folder / "bare.cfg"), "bare");
+  EXPECT_EQ(Slurp(folder / "dotted.cfg"), "dotted");
+  EXPECT_EQ(Slurp(folder / "target.cfg"), "linked");
+  EXPECT_EQ(folder.entries(), (std::set<std::string>{"bare.cfg", "dotted.cfg", "link", "target.cfg"}));
 }
 
 TEST(ReplaceFileContent, RootKeepsAnotherUsersOwnership) {
