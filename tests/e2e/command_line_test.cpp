@@ -1,0 +1,126 @@
+// Command-line mode from the outside: the real executable started with a
+// player name, its exit code and the exact bytes it leaves in both files.
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "editor_test.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::string_literals;
+
+class CommandLineTest : public EditorTest {
+ protected:
+  std::string game = Path("game.cfg");
+};
+
+struct NameCase {
+  const char* behaviour;
+  std::vector<std::string> arguments;
+  std::string nameLine;  // as the configuration file holds it afterwards
+};
+
+class CommandLineNameTest : public CommandLineTest, public ::testing::WithParamInterface<NameCase> {};
+
+// Qt's offscreen platform: command-line mode needs no user, and none is there.
+TEST_P(CommandLineNameTest, WritesFirstArgumentIntoRememberedFileAndEnds) {
+  WriteFile(game, "[environment]\r\nlights=0\r\n; comment\r\n[player]\r\nname=Old\r\nteam = red\r\n");
+  WriteFile(StateFile(), StateFileText(10, 20, game));
+
+  Start({.arguments = GetParam().arguments, .screen = Screen::Offscreen});
+
+  EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
+  EXPECT_EQ(ReadFile(game), "[environment]\r\nlights = 0\r\n\r\n[player]\r\n" + GetParam().nameLine +
+                                "\r\nteam = red\r\n\r\n");
+  EXPECT_EQ(ReadFile(StateFile()), StateFileText(10, 20, game));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CommandLineNameTest,
+    ::testing::Values(NameCase{"plain_name", {"Taro"}, "name = Taro"},
+                      NameCase{"second_argument_ignored", {"Taro", "Jiro"}, "name = Taro"},
+                      NameCase{"quoted_name_keeps_blanks", {"Taro Yamada"}, "name = Taro Yamada"},
+                      NameCase{"blanks_only_name", {" "}, "name =  "},
+                      NameCase{"equals_sign_kept", {"a=b"}, "name = a=b"},
+                      NameCase{"utf8_written_as_cp932", {"太郎"}, "name = \x91\xbe\x98\x59"},
+                      NameCase{"longer_than_name_field", {"abcdefghijklmnopqrstuvwxyz0123"},
+                               "name = abcdefghijklmnopqrstuvwxyz0123"}),
+    [](const auto& info) { return std::string(info.param.behaviour); });
+
+TEST_F(CommandLineTest, MissingRememberedFileIsCreatedWithTheNameOnly) {
+  WriteFile(StateFile(), StateFileText(10, 20, game));
+
+  Start({.arguments = {"Taro"}, .screen = Screen::Offscreen});
+
+  EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
+  EXPECT_EQ(ReadFile(game), "[player]\r\nname = Taro\r\n\r\n");
+  EXPECT_EQ(ReadFile(StateFile()), StateFileText(10, 20, game));
+}
+
+TEST_F(CommandLineTest, FailureWithoutAnyUserEndsWithExitCodeOneInsteadOfWaiting) {
+  E2E_REQUIRE_ROOT();
+  const auto config = "[player]\r\nname = Old\r\n"s;
+  const auto state = StateFileText(10, 20, game);
+  WriteFile(game, config, 0444);
+  WriteFile(StateFile(), state);
+  GiveFoldersToNobody();
+
+  Start({.arguments = {"Taro"}, .screen = Screen::Offscreen, .unprivileged = true});
+
+  EXPECT_EQ(WaitForExit(), 1);
+  ExpectErrorBoxText(ErrorOutput(), "EFCreateError", "ファイル " + game + " を作成できません.");
+  EXPECT_EQ(ReadFile(game), config);
+  EXPECT_EQ(ReadFile(StateFile()), state);
+}
+
+// On a screen, the failures raise the program-level error box, which waits for a user; it
+// is dismissed the way a user would, with Return on a real X server.
+class CommandLineFailureTest : public CommandLineTest {
+ protected:
+  void DismissErrorBox() {
+    const auto box = X().WaitForWindow(Editor().Pid(), kErrorBoxTitle);
+    ASSERT_TRUE(box) << ErrorOutput();
+    EXPECT_TRUE(X().VisibleWindows(Editor().Pid(), kMainWindowTitle).empty())
+        << "the main window must never appear";
+    X().PressKeys(*box, {"Return"});
+  }
+};
+
+TEST_F(CommandLineFailureTest, ReadOnlyConfigurationFileEndsWithCreateErrorAndChangesNothing) {
+  E2E_REQUIRE_ROOT();
+  const auto config = "[player]\r\nname = Old\r\n"s;
+  const auto state = StateFileText(10, 20, game);
+  WriteFile(game, config, 0444);
+  WriteFile(StateFile(), state);
+  GiveFoldersToNobody();
+
+  Start({.arguments = {"Taro"}, .unprivileged = true});
+  DismissErrorBox();
+
+  EXPECT_EQ(WaitForExit(), 1);
+  ExpectErrorBoxText(ErrorOutput(), "EFCreateError", "ファイル " + game + " を作成できません.");
+  EXPECT_EQ(ReadFile(game), config);
+  EXPECT_EQ(ReadFile(StateFile()), state);
+  EXPECT_EQ(Listing(), "ferrowick-config;ferrowick-config.ini;game.cfg;");
+}
+
+TEST_F(CommandLineFailureTest, NameWithLineBreakIsRefusedAndNothingIsWritten) {
+  const auto config = "[player]\r\nname = Old\r\n"s;
+  const auto state = StateFileText(10, 20, game);
+  WriteFile(game, config);
+  WriteFile(StateFile(), state);
+
+  Start({.arguments = {"Taro\n[environment]"}});
+  DismissErrorBox();
+
+  EXPECT_EQ(WaitForExit(), 1);
+  ExpectErrorBoxText(ErrorOutput(), "EInvalidPlayerName", "プレイヤー名に改行を含めることはできません.");
+  EXPECT_EQ(ReadFile(game), config);
+  EXPECT_EQ(ReadFile(StateFile()), state);
+}
+
+}  // namespace
+}  // namespace e2e
