@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <random>
+#include <string>
 
 #include "platform/errors.h"
 #include "platform/system_calls.h"
