@@ -3,7 +3,21 @@
 // fresh folder holding its own copy of the executable (so the editor state
 // file lands beside it), a home folder, and the editor's output; an X server
 // is started only when a test asks for one. Everything the test started is
-// stopped when it ends.
+// stopped when it ends, and a failing test leaves a screenshot of its X
+// server beside the test binary.
+//
+// A window test reads like this:
+//
+//   TEST_F(SomeWindowTest, WritesOnEnter) {
+//     WriteFile(StateFile(), StateFileText(100, 100, Path("game.cfg")));
+//     Start({});                                   // Xvfb, as root
+//     const auto window = X().WaitForWindow(Editor().Pid(), kMainWindowTitle);
+//     ASSERT_TRUE(window) << ErrorOutput();
+//     X().PressKeys(*window, {"Return"});
+//     X().Close(*window);
+//     EXPECT_EQ(WaitForExit(), 0);
+//     EXPECT_EQ(ReadFile(Path("game.cfg")), "...");
+//   }
 
 #include <sys/types.h>
 
