@@ -1,0 +1,321 @@
+// What the window does: choosing, loading and writing the configuration file,
+// the message for a write without a file, the exception display, the run loop
+// and its end, and Qt's own dialogs as the window sets them up.
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/errors.h"
+#include "window_test_support.h"
+
+namespace {
+
+using namespace std::string_literals;
+using ui_test::Child;
+using ui_test::ReadBytes;
+using ui_test::WriteBytes;
+
+std::size_t RowOf(std::string_view key) {
+  for (std::size_t row = 0; row < config::kSettings.size(); ++row) {
+    if (config::kSettings[row].key == key) return row;
+  }
+  throw std::runtime_error("no row " + std::string(key));
+}
+
+const std::string kBase = "Ferrowick Config Editor";
+
+class Behaviour : public ui_test::WithFakeDialogs {
+ protected:
+  Behaviour() { ui::Application::Instance().SetTitle(QStringLiteral("Ferrowick-config")); }
+
+  // Clicks like a user: on the window, at the button's place.
+  void Click(const char* button) {
+    const QWidget* widget = Child(form, button);
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                      widget->mapTo(&form, widget->rect().center()));
+  }
+
+  ui_test::TempDir folder;
+  TMainForm form;
+};
+
+TEST_F(Behaviour, WriteWithoutAFileBeepsThenShowsTheMessageAndNothingElse) {
+  ui_test::ShowAt(form, "");
+  dialogs.calls.clear();
+  Click("SaveConfigFileButton");
+  EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"beep", "message:エラー|.cfgファイル無指定"}));
+  EXPECT_EQ(form.windowTitle().toStdString(), kBase);
+  EXPECT_TRUE(form.OpenDialog.FileName.empty());
+}
+
+TEST_F(Behaviour, WriteWithAFileSavesEverythingQuietly) {
+  const std::string file = folder.File("config.cfg");
+  WriteBytes(file, "[other]\r\nkeep = me\r\n");
+  ui_test::ShowAt(form, file);
+  Child<QCheckBox>(form, "birdeyeCheckBox")->setChecked(true);
+  const QString caption = form.windowTitle();
+  dialogs.calls.clear();
+
+  Click("SaveConfigFileButton");
+
+  EXPECT_TRUE(dialogs.calls.empty());
+  EXPECT_EQ(form.windowTitle(), caption);
+  const std::string saved = ReadBytes(file);
+  for (const char* line : {"keep = me\r\n", "birdeye = 1\r\n", "lights = 1\r\n", "mousesensitivity = 0.001000\r\n",
+                           "eyeheight = 130.000000\r\n", "raderpos = 3\r\n", "volume_bgm = 40\r\n",
+                           "name = Player\r\n"}) {
+    EXPECT_NE(saved.find(line), std::string::npos) << line << " in " << saved;
+  }
+}
+
+TEST_F(Behaviour, LoadingAThenBNamesOnlyBAndKeysMissingFromBKeepAsValues) {
+  const std::string a = folder.File("a.cfg");
+  const std::string b = folder.File("b.cfg");
+  WriteBytes(a, "[environment]\r\nlights = 0\r\nraderpos = 1\r\n[sound]\r\nvolume_bgm = 10\r\n[player]\r\nname = Alice\r\n");
+  WriteBytes(b, "[sound]\r\nvolume_master = 55\r\n");
+  ui_test::ShowAt(form, "");  // offers the dialog, which the user cancels
+  dialogs.calls.clear();
+  dialogs.answers = {a, b};
+
+  Click("SetConfigFileNameButton");
+  EXPECT_EQ(form.windowTitle().toStdString(), kBase + " - " + a);
+  Click("SetConfigFileNameButton");
+
+  EXPECT_EQ(form.windowTitle().toStdString(), kBase + " - " + b);
+  EXPECT_EQ(form.OpenDialog.FileName, b);
+  EXPECT_EQ(form.Value(RowOf("lights")), 0);
+  EXPECT_EQ(form.Value(RowOf("raderpos")), 2);
+  EXPECT_EQ(form.Value(RowOf("volume_bgm")), 10);
+  EXPECT_EQ(form.Value(RowOf("volume_master")), 55);
+  EXPECT_EQ(form.Text(RowOf("name")), "Alice");
+  EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"open:", "open:" + a}));
+}
+
+TEST_F(Behaviour, CancellingAfterAKeepsAAndWritesA) {
+  const std::string a = folder.File("a.cfg");
+  WriteBytes(a, "[sound]\r\nvolume_bgm = 10\r\n");
+  ui_test::ShowAt(form, "");
+  dialogs.answers = {a, std::nullopt};
+  Click("SetConfigFileNameButton");
+  Child<QSlider>(form, "volume_bgmTrackBar")->setValue(33);
+
+  Click("SetConfigFileNameButton");
+  EXPECT_EQ(form.windowTitle().toStdString(), kBase + " - " + a);
+  EXPECT_EQ(form.OpenDialog.FileName, a);
+  EXPECT_EQ(form.Value(RowOf("volume_bgm")), 33);
+
+  Click("SaveConfigFileButton");
+  EXPECT_NE(ReadBytes(a).find("volume_bgm = 33\r\n"), std::string::npos);
+}
+
+TEST_F(Behaviour, ShowingWithoutAFileOffersTheOpenDialogBeforeTheWindowAppears) {
+  bool visibleDuringDialog = true;
+  dialogs.whileOpen = [&] { visibleDuringDialog = form.isVisible(); };
+  form.ShowMainForm();
+  EXPECT_EQ(dialogs.calls, std::vector<std::string>{"open:"});
+  EXPECT_FALSE(visibleDuringDialog);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.windowTitle().toStdString(), kBase);
+  EXPECT_EQ(form.Value(RowOf("volume_bgm")), 40);
+}
+
+TEST_F(Behaviour, ShowingWithAFileLoadsItWithoutADialog) {
+  const std::string file = folder.File("remembered.cfg");
+  WriteBytes(file, "[environment]\r\neyeheight = 131.5\r\n");
+  form.OpenDialog.FileName = file;
+  form.ShowMainForm();
+  EXPECT_TRUE(dialogs.calls.empty());
+  EXPECT_EQ(form.windowTitle().toStdString(), kBase + " - " + file);
+  EXPECT_EQ(form.Value(RowOf("eyeheight")), 132);
+}
+
+TEST_F(Behaviour, AnErrorWhileShowingIsDisplayedBeforeTheWindowAppears) {
+  const std::string file = folder.File("broken.cfg");
+  WriteBytes(file, "[environment]\r\nlights = 0\r\nmousesensitivity = 1e400\r\neyeheight = 500\r\n");
+  bool visibleDuringDisplay = true;
+  dialogs.whileMessage = [&] { visibleDuringDisplay = form.isVisible(); };
+  form.OpenDialog.FileName = file;
+
+  form.ShowMainForm();
+
+  EXPECT_EQ(dialogs.calls, std::vector<std::string>{"message:Ferrowick-config|浮動小数点数のオーバーフロー."});
+  EXPECT_FALSE(visibleDuringDisplay);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.windowTitle().toStdString(), kBase + " - " + file);
+  EXPECT_EQ(form.Value(RowOf("lights")), 0);       // before the failing row
+  EXPECT_EQ(form.Value(RowOf("eyeheight")), 130);  // after it
+}
+
+TEST_F(Behaviour, AWriteThatFailsIsDisplayedAndTheWindowGoesOn) {
+  const std::string file = folder.File("gone/config.cfg");
+  ui_test::ShowAt(form, file);
+  dialogs.calls.clear();
+  Click("SaveConfigFileButton");
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0], "message:Ferrowick-config|" + platform::EFCreateError(file).message() + ".");
+  dialogs.calls.clear();
+  Click("SetConfigFileNameButton");
+  EXPECT_EQ(dialogs.calls, std::vector<std::string>{"open:" + file});
+}
+
+TEST_F(Behaviour, NameBytesWithoutCharactersAreWrittenBackUnchanged) {
+  const std::string file = folder.File("name.cfg");
+  const std::string name = "\x83\x7c" "ab\xFF\x80 c\x82"s + std::string(30, 'z');
+  WriteBytes(file, "[player]\r\nname = " + name + "\r\n");
+  ui_test::ShowAt(form, file);
+  Click("SaveConfigFileButton");
+  EXPECT_NE(ReadBytes(file).find("name = " + name + "\r\n"), std::string::npos);
+}
+
+TEST_F(Behaviour, TheExceptionDisplayEndsTheMessageWithADotUnlessItSortsBefore) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"message", "message."},
+      {"message.", "message."},
+      {"closed)", "closed)"},
+      {"stop!", "stop!"},
+      {"trailing ", "trailing "},
+      {"count 7", "count 7."},
+      {"ファイル a.cfg は開けません", "ファイル a.cfg は開けません."},
+      {"", ""},
+  };
+  for (const auto& [message, shown] : kCases) {
+    SCOPED_TRACE(message);
+    dialogs.calls.clear();
+    ui::Application::Instance().ShowException(platform::Exception("EFOpenError", message));
+    EXPECT_EQ(dialogs.calls, std::vector<std::string>{"message:Ferrowick-config|"s + shown});
+  }
+}
+
+// The run loop, driven by the real application object.
+class RunLoop : public ui_test::WithFakeDialogs {
+ protected:
+  // Runs the loop with a guard that ends it should nothing else.
+  int RunGuarded() {
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [this] {
+      stuck = true;
+      QCoreApplication::quit();
+    });
+    guard.start(10000);
+    return ui::Application::Instance().Run();
+  }
+
+  bool stuck = false;
+};
+
+TEST_F(RunLoop, ATerminationRequestedBeforeTheLoopStillLetsItMakeOnePass) {
+  bool passed = false;
+  ui::Application::Instance().Terminate();
+  QMetaObject::invokeMethod(qApp, [&] { passed = true; }, Qt::QueuedConnection);
+  EXPECT_EQ(RunGuarded(), 0);
+  EXPECT_TRUE(passed);
+  EXPECT_FALSE(stuck);
+}
+
+TEST_F(RunLoop, ARequestTakenByAModalBoxBeforeTheLoopIsNotLost) {
+  ui::Application::Instance().Terminate();
+  ui_test::RunLoopBriefly();  // the nested loop of a box shown by the show handler
+  EXPECT_EQ(RunGuarded(), 0);
+  EXPECT_FALSE(stuck);
+}
+
+TEST_F(RunLoop, ClosingTheWindowEndsTheLoopAskingNothing) {
+  TMainForm form;
+  ui_test::ShowAt(form);
+  dialogs.calls.clear();
+  QTimer::singleShot(0, &form, &QWidget::close);
+  EXPECT_EQ(RunGuarded(), 0);
+  EXPECT_FALSE(stuck);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(RunLoop, ClosingTheWindowRequestsTermination) {
+  TMainForm form;
+  ui_test::ShowAt(form);
+  form.close();
+  EXPECT_TRUE(ui::Application::Instance().TerminateRequested());
+  EXPECT_EQ(RunGuarded(), 0);
+  EXPECT_FALSE(stuck);
+}
+
+TEST(QtDialogs, TheOpenDialogIsSetUpForOneExistingConfigFile) {
+  ui_test::TempDir folder;
+  const std::string file = folder.File("current.cfg");
+  const auto dialog = ui::CreateOpenDialog(file);
+  EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+  EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+  EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+  EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Config files (*.cfg)")});
+  EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("cfg"));
+  EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+  EXPECT_TRUE(dialog->isSizeGripEnabled());
+  EXPECT_EQ(dialog->parentWidget(), nullptr);
+  EXPECT_EQ(QFile::encodeName(dialog->directory().absolutePath()).toStdString(),
+            std::filesystem::path(file).parent_path().string());
+}
+
+// Answers the next modal dialog once it is up.
+template <typename Answer>
+void WhenModal(Answer answer) {
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      timer->deleteLater();
+      timer->stop();
+      answer(modal);
+    }
+  });
+  timer->start(10);
+}
+
+TEST(QtDialogs, TheOpenDialogGivesTheChosenFilesFullPathAsFileSystemBytes) {
+  ui_test::TempDir folder;
+  const std::string chosen = folder.File("設定.cfg");
+  WriteBytes(chosen, "");
+  WhenModal([](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(QString::fromUtf8("設定"));  // the default suffix completes it
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept is protected
+  });
+  EXPECT_EQ(ui::SystemDialogs().ExecuteOpenDialog(folder.File("other.cfg")), chosen);
+
+  WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+  EXPECT_EQ(ui::SystemDialogs().ExecuteOpenDialog(chosen), std::nullopt);
+}
+
+TEST(QtDialogs, TheMessageBoxHasTheErrorIconAndOneOkForEnterAndEsc) {
+  const auto box = ui::CreateMessageBox(QStringLiteral("エラー"), QStringLiteral(".cfgファイル無指定"));
+  EXPECT_EQ(box->windowTitle().toStdString(), "エラー");
+  EXPECT_EQ(box->text().toStdString(), ".cfgファイル無指定");
+  EXPECT_EQ(box->icon(), QMessageBox::Critical);
+  ASSERT_EQ(box->buttons().size(), 1);
+  QAbstractButton* ok = box->buttons().first();
+  EXPECT_EQ(ok->text().toStdString(), "OK");
+  EXPECT_EQ(box->defaultButton(), ok);
+  EXPECT_EQ(box->escapeButton(), ok);
+  EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+}
+
+TEST(QtDialogs, EnterOrEscClosesTheMessageBox) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(key);
+    bool answered = false;
+    WhenModal([&answered, key](QWidget* modal) {
+      answered = true;
+      QTest::keyClick(modal, key);
+    });
+    ui::SystemDialogs().ShowMessage(QStringLiteral("エラー"), QStringLiteral("text"));
+    EXPECT_TRUE(answered);
+  }
+}
+
+}  // namespace
