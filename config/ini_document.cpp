@@ -1,5 +1,6 @@
 #include "config/ini_document.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -153,13 +154,11 @@ void IniDocument::ParseText(std::string_view text) {
       while (nameBegin < nameEnd && IsBlank(*nameBegin)) ++nameBegin;
       while (nameEnd > nameBegin && IsBlank(nameEnd[-1])) --nameEnd;
       Section section;
-      section.begin = offsetOf(out);
       *out++ = '[';
       section.name = {offsetOf(out), static_cast<std::size_t>(nameEnd - nameBegin)};
       Put(out, nameBegin, nameEnd);
       *out++ = ']';
       PutLineBreak(out);
-      section.linesBegin = offsetOf(out);
       sections_.push_back(section);
       continue;
     }
@@ -184,14 +183,22 @@ void IniDocument::ParseText(std::string_view text) {
     }
     PutLineBreak(out);
     ++sections_.back().lineCount;
+    ++scanBudget_;
   }
   if (!sections_.empty()) closeSection();
+  scanBudget_ = 2 * (scanBudget_ + sections_.size());
 
   text_ = std::shared_ptr<const char[]>(buffer.release());
 }
 
+bool IniDocument::ChargeScan(std::size_t items) const {
+  if (scanBudget_ == 0) return false;
+  scanBudget_ -= std::min(items, scanBudget_);
+  return true;
+}
+
 std::size_t IniDocument::FindSection(std::string_view name) const {
-  if (sections_.size() <= kScannedSections) {
+  if (sectionSlots_.empty() && (sections_.size() <= kScannedSections || ChargeScan(sections_.size()))) {
     for (std::size_t i = sections_.size(); i-- > 0;) {
       if (SameName(View(sections_[i].name), name)) return i;
     }
@@ -240,7 +247,7 @@ std::size_t IniDocument::AddSection(std::string_view name) {
 
 template <typename Visit>
 void IniDocument::ForEachStoredLine(const Section& section, Visit&& visit) const {
-  const char* at = text_.get() + section.linesBegin;
+  const char* at = text_.get() + section.name.offset + section.name.length + 3;
   const char* const end = text_.get() + section.linesEnd;
   while (at < end) {
     // Stored lines hold no CR of their own; each ends with CR LF.
@@ -264,7 +271,7 @@ IniDocument::SectionDetail& IniDocument::Detail(std::size_t index) const {
 std::size_t IniDocument::FindLine(SectionDetail& detail, std::string_view key) const {
   std::string_view name, value;
   if (detail.slots.empty()) {
-    if (detail.lines.size() <= kScannedLines) {
+    if (detail.lines.size() <= kScannedLines || ChargeScan(detail.lines.size())) {
       for (std::size_t i = detail.lines.size(); i-- > 0;) {
         if (SplitStored(View(detail.lines[i]), name, value) && SameName(name, key)) return i;
       }
@@ -308,8 +315,8 @@ std::string IniDocument::ReadString(std::string_view section, std::string_view k
   if (index == kNone) return std::string(defaultValue);
   std::string_view name, value;
   const Section& found = sections_[index];
-  if (found.detail == kNone && found.lineCount <= kScannedLines) {
-    // A small section as read: scan it in place, the last match wins.
+  if (found.detail == kNone && (found.lineCount <= kScannedLines || ChargeScan(found.lineCount))) {
+    // A section as read: scan it in place, the last match wins.
     bool matched = false;
     std::string_view result;
     ForEachStoredLine(found, [&](Span line) {
@@ -335,6 +342,7 @@ void IniDocument::WriteString(std::string_view section, std::string_view key, st
   // key) spaced.
   const std::size_t keyEquals = key.find('=');
   const std::size_t offset = added_.size();
+  scanBudget_ += 2;
   if (keyEquals == std::string_view::npos) {
     added_.append(key).append(" = ").append(value);
   } else {
@@ -409,7 +417,7 @@ std::string IniDocument::Render() const {
   std::size_t size = byteOrderMark_ ? kByteOrderMark.size() : 0;
   for (const Section& section : sections_) {
     if (asRead(section)) {
-      size += section.linesEnd + 2 - section.begin;
+      size += section.linesEnd + 2 - (section.name.offset - 1);
       continue;
     }
     size += section.name.length + 6;
@@ -430,9 +438,10 @@ std::string IniDocument::Render() const {
   };
   for (const Section& section : sections_) {
     if (Spaced && asRead(section)) {
-      if (!inRun || runEnd != section.begin) {
+      const std::size_t begin = section.name.offset - 1;
+      if (!inRun || runEnd != begin) {
         flush();
-        runBegin = section.begin;
+        runBegin = begin;
         inRun = true;
       }
       runEnd = section.linesEnd + 2;

@@ -57,12 +57,12 @@ class IniDocument {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   // A section as parsed sits in text_ as its header line, its lines and the
-  // empty line, all ended by CR LF: exactly its spaced form.
+  // empty line, all ended by CR LF: exactly its spaced form. Its header's "["
+  // is the byte before its name, its first line starts after the name's "]"
+  // and CR LF.
   struct Section {
     Span name;
-    std::size_t begin = 0;       // the header's "["
-    std::size_t linesBegin = 0;  // first stored line
-    std::size_t linesEnd = 0;    // the empty line after the last stored line
+    std::size_t linesEnd = 0;  // the empty line after the last stored line
     std::size_t lineCount = 0;
     std::size_t detail = kNone;  // index into details_ once listed line by line
   };
@@ -78,6 +78,7 @@ class IniDocument {
   Span AddBytes(std::string_view bytes);
   void ParseText(std::string_view text);
 
+  bool ChargeScan(std::size_t items) const;
   std::size_t FindSection(std::string_view name) const;
   void BuildSectionIndex() const;
   void IndexSection(std::size_t index) const;
@@ -102,6 +103,10 @@ class IniDocument {
   mutable std::vector<Section> sections_;
   mutable std::vector<SectionDetail> details_;
   mutable std::vector<std::size_t> sectionSlots_;  // section index + 1, 0 free
+  // Lookups scan names one by one until they have compared about twice as
+  // many as the document holds; from then on they build and use indexes. A
+  // single lookup never pays for an index, many never cost a scan each.
+  mutable std::size_t scanBudget_ = 0;
   bool byteOrderMark_ = false;
 };
 
