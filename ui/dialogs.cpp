@@ -12,17 +12,39 @@
 namespace ui {
 namespace {
 
+// The screen of the active window, else the primary one.
+QScreen* ActiveScreen() {
+  const QWidget* active = QApplication::activeWindow();
+  return active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
+}
+
 // Horizontally centred on the screen of the active window, a third of the free
 // height above the dialog and two thirds below.
 void PlaceOnActiveScreen(QWidget& dialog) {
-  const QWidget* active = QApplication::activeWindow();
-  QScreen* screen = active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
+  const QScreen* screen = ActiveScreen();
   if (screen == nullptr) return;
   const QRect free = screen->availableGeometry();
   const QSize size = dialog.size();
   dialog.move(free.x() + (free.width() - size.width()) / 2,
               free.y() + (free.height() - size.height()) / 3);
 }
+
+// A message box centred on the screen. Its size is settled only in its show
+// event, so it moves itself there, before the window system maps it.
+class CentredMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    const QScreen* screen = ActiveScreen();
+    if (screen == nullptr) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+};
 
 class QtDialogs final : public Dialogs {
  public:
@@ -70,7 +92,7 @@ std::unique_ptr<QFileDialog> CreateOpenDialog(const std::string& fileName) {
 }
 
 std::unique_ptr<QMessageBox> CreateMessageBox(const QString& title, const QString& text) {
-  auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, title, text, QMessageBox::Ok);
+  auto box = std::make_unique<CentredMessageBox>(QMessageBox::Critical, title, text, QMessageBox::Ok);
   box->setWindowModality(Qt::ApplicationModal);
   QAbstractButton* ok = box->button(QMessageBox::Ok);
   box->setDefaultButton(qobject_cast<QPushButton*>(ok));

@@ -1,5 +1,6 @@
 #include "ui/main.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <optional>
@@ -233,6 +234,11 @@ void TMainForm::CreateControls() {
     }
     widget->setObjectName(QString::fromUtf8(part.name));
     widget->setGeometry(part.left, part.top, part.width, part.height);
+    // A label sizes itself to its caption; where the substitute font sets a
+    // caption wider than the design allows, it grows rather than cuts it.
+    if (part.kind == Kind::Label) {
+      widget->resize(std::max(part.width, widget->sizeHint().width()), part.height);
+    }
     if (!caption.isEmpty()) widget->setAccessibleName(caption);
     ui::SetHint(widget, QString::fromUtf8(part.hint));
     if (setting != nullptr) settingControls_[setting - config::kSettings.data()] = widget;

@@ -2,6 +2,8 @@
 // hint, checked against a table typed from the design, and the properties
 // that shape the window's look and its controls' ranges.
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontInfo>
@@ -110,9 +112,35 @@ TEST(MainWindowLayout, EveryComponentHasItsKindParentPlaceCaptionAndHint) {
     EXPECT_TRUE(widget->inherits(row.kind)) << widget->metaObject()->className();
     ASSERT_NE(widget->parentWidget(), nullptr);
     EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), row.parent);
-    EXPECT_EQ(widget->geometry(), QRect(row.left, row.top, row.width, row.height));
+    // A label grows only where the font would cut its caption.
+    const int width = qobject_cast<const QLabel*>(widget) != nullptr && !CaptionOf(widget).isEmpty()
+                          ? std::max(row.width, widget->sizeHint().width())
+                          : row.width;
+    EXPECT_EQ(widget->geometry(), QRect(row.left, row.top, width, row.height));
     EXPECT_EQ(CaptionOf(widget).toStdString(), row.caption);
     EXPECT_EQ(ui::HintOf(widget).toStdString(), row.hint);
+  }
+}
+
+// Check boxes 16 pixels apart and 17 high touch by design; a label that grew
+// for its caption must still clear its neighbours.
+TEST(MainWindowLayout, NoCaptionIsCutAndNoLabelCoversAControl) {
+  TMainForm form;
+  form.show();
+  for (const QWidget* widget : form.findChildren<QWidget*>()) {
+    if (CaptionOf(widget).isEmpty() || qobject_cast<const QGroupBox*>(widget) != nullptr ||
+        qobject_cast<const QPushButton*>(widget) != nullptr) {
+      continue;
+    }
+    SCOPED_TRACE(CaptionOf(widget).toStdString());
+    EXPECT_LE(widget->sizeHint().width(), widget->width());
+  }
+  for (const QLabel* label : form.findChildren<QLabel*>()) {
+    for (const QWidget* sibling : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (sibling == label) continue;
+      EXPECT_FALSE(label->geometry().intersects(sibling->geometry()))
+          << label->objectName().toStdString() << " and " << sibling->objectName().toStdString();
+    }
   }
 }
 
