@@ -31,8 +31,7 @@ namespace {
 enum class Kind { GroupBox, Label, Edit, NameEdit, UpDown, CheckBox, RadioGroup, TrackBar, Button };
 
 // One component of the window as designed. Left/Top are relative to the
-// parent's client area. An edit or track bar is named for screen readers by
-// the label just before it; an up-down by its group's caption.
+// parent's client area. An up-down sits against the edit just before it.
 struct Component {
   Kind kind;
   const char* name;
@@ -149,6 +148,21 @@ void ShowingErrors(Action&& action) {
   }
 }
 
+// What a screen reader announces: the caption; for an edit or a track bar the
+// label just before it; for an up-down the caption of its group.
+QString AccessibleName(const Component& part, const QString& lastLabel, const QWidget* parent) {
+  switch (part.kind) {
+    case Kind::Edit:
+    case Kind::NameEdit:
+    case Kind::TrackBar:
+      return lastLabel;
+    case Kind::UpDown:
+      return static_cast<const QGroupBox*>(parent)->title();
+    default:
+      return QString::fromUtf8(part.caption);
+  }
+}
+
 bool IsEnterKey(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 }  // namespace
@@ -188,19 +202,16 @@ void TMainForm::CreateControls() {
         break;
       case Kind::Edit:
         lastEdit = new QLineEdit(parent);
-        lastEdit->setAccessibleName(lastLabel);
         widget = lastEdit;
         break;
       case Kind::NameEdit:
         nameEdit = new ui::NameEdit(config::kPlayerNameMaxBytes, parent);
         nameEdit->SetBytes(config::kDesignPlayerName);
-        nameEdit->setAccessibleName(lastLabel);
         widget = nameEdit;
         break;
       case Kind::UpDown: {
         auto* upDown = new ui::UpDown(lastEdit, setting->min, setting->max, parent);
         upDown->SetPosition(setting->designValue);
-        upDown->setAccessibleName(static_cast<QGroupBox*>(parent)->title());
         widget = upDown;
         break;
       }
@@ -222,7 +233,6 @@ void TMainForm::CreateControls() {
       }
       case Kind::TrackBar:
         widget = CreateTrackBar(*setting, parent);
-        widget->setAccessibleName(lastLabel);
         break;
       case Kind::Button: {
         auto* button = new QPushButton(caption, parent);
@@ -239,7 +249,7 @@ void TMainForm::CreateControls() {
     if (part.kind == Kind::Label) {
       widget->resize(std::max(part.width, widget->sizeHint().width()), part.height);
     }
-    if (!caption.isEmpty()) widget->setAccessibleName(caption);
+    widget->setAccessibleName(AccessibleName(part, lastLabel, parent));
     ui::SetHint(widget, QString::fromUtf8(part.hint));
     if (setting != nullptr) settingControls_[setting - config::kSettings.data()] = widget;
 
@@ -250,7 +260,7 @@ void TMainForm::CreateControls() {
       for (QWidget* button : group->Buttons()) stops.append(button);
     }
     for (QWidget* stop : stops) {
-      if (stop->focusPolicy() == Qt::NoFocus || qobject_cast<QGroupBox*>(stop) != nullptr) continue;
+      if (stop->focusPolicy() == Qt::NoFocus) continue;
       if (lastFocus != nullptr) setTabOrder(lastFocus, stop);
       lastFocus = stop;
     }
