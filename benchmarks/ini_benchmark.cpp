@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -33,16 +34,25 @@ namespace {
 struct Size {
   const char* label;
   std::size_t bytes;
+  bool spaced;
 };
 
-constexpr Size kSizes[] = {{"1KB", 1u << 10}, {"1MB", 1u << 20}, {"64MB", 64u << 20}};
+// The editor leaves the file in the spaced form; a file as the game may have
+// written it ("key=value") is measured too.
+constexpr Size kSizes[] = {
+    {"1KB", 1u << 10, true}, {"1MB", 1u << 20, true}, {"64MB", 64u << 20, true}, {"64MB_unspaced", 64u << 20, false}};
 
-// A configuration file as the game and the editor leave it: the editor's
-// three sections among many others, spaced entries, CR LF.
-void WriteGameConfig(const std::string& path, std::size_t target) {
+// A configuration file in the game's shape: the editor's three sections among
+// many others, CR LF.
+void WriteGameConfig(const std::string& path, std::size_t target, bool spaced) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   std::size_t written = 0;
-  const auto put = [&](const std::string& text) {
+  const auto put = [&](std::string text) {
+    if (!spaced) {
+      for (std::size_t at = text.find(" = "); at != std::string::npos; at = text.find(" = ", at)) {
+        text.replace(at, 3, "=");
+      }
+    }
     out << text;
     written += text.size();
   };
@@ -188,12 +198,19 @@ double PeakGrowth(const char* what, const std::string& path) {
 int main(int argc, char** argv) {
   if (argc == 4 && std::string_view(argv[1]) == "--peak-memory") return MeasureMemory(argv[2], argv[3]);
 
+  // Fixed allocator thresholds for the timings: glibc's adaptive ones would
+  // otherwise decide, by the order of frees, which side pays for fresh pages
+  // at 1 MB. Above 32 MB every buffer is fresh memory for both sides, as in a
+  // real run. The memory children keep the defaults.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+
   std::string folder = (std::filesystem::temp_directory_path() / "ini_benchmark.XXXXXX").string();
   if (!mkdtemp(folder.data())) return 1;
   std::vector<std::string> paths;
   for (const Size& size : kSizes) {
     paths.push_back(folder + "/config_" + size.label + ".cfg");
-    WriteGameConfig(paths.back(), size.bytes);
+    WriteGameConfig(paths.back(), size.bytes, size.spaced);
     const std::string label = size.label;
     benchmark::RegisterBenchmark(("floor/" + label).c_str(), BM_Floor, paths.back())
         ->Unit(benchmark::kMillisecond)
@@ -202,7 +219,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5);
   }
-  for (std::size_t i = 1; i < paths.size(); ++i) {
+  for (std::size_t i = 1; i < 3; ++i) {
     benchmark::RegisterBenchmark(("replace_file_content/" + std::string(kSizes[i].label)).c_str(),
                                  BM_ReplaceFileContent, paths[i], folder + "/written.cfg")
         ->Unit(benchmark::kMillisecond)

@@ -69,17 +69,72 @@ void AppendSpaced(std::string& out, std::string_view stored) {
   }
 }
 
-void Put(char*& out, const char* from, const char* to) {
-  const std::size_t size = static_cast<std::size_t>(to - from);
-  std::memcpy(out, from, size);
-  out += size;
-}
+// Writes the stored form of a text. Bytes that the stored form takes over
+// unchanged, in the text's own order, are not copied piece by piece: such a
+// run is copied whole when it ends. As long as the stored form is the text
+// itself from its first byte on (a file in the spaced form), nothing is
+// copied and no buffer is made: the text can then be kept as it is.
+class StoredWriter {
+ public:
+  explicit StoredWriter(std::string_view text)
+      : textSize_(text.size()), textEnd_(text.data() + text.size()), runBegin_(text.data()), runEnd_(text.data()) {}
 
-void PutLineBreak(char*& out) {
-  out[0] = '\r';
-  out[1] = '\n';
-  out += 2;
-}
+  // True while the stored form is the text's first Size() bytes.
+  bool Mirrors() const { return !buffer_; }
+  std::size_t Size() const { return static_cast<std::size_t>((out_ - buffer_.get()) + (runEnd_ - runBegin_)); }
+
+  // Bytes of the text.
+  void Text(const char* from, const char* to) {
+    if (from != runEnd_) {
+      Flush();
+      runBegin_ = from;
+    }
+    runEnd_ = to;
+  }
+
+  // Bytes of the stored form's own; the run goes on when the text has them next.
+  template <std::size_t N>
+  void Literal(const char (&bytes)[N]) {
+    constexpr std::size_t size = N - 1;
+    if (runEnd_ && static_cast<std::size_t>(textEnd_ - runEnd_) >= size && std::memcmp(runEnd_, bytes, size) == 0) {
+      runEnd_ += size;
+      return;
+    }
+    Flush();
+    std::memcpy(out_, bytes, size);
+    out_ += size;
+  }
+
+  // The stored form, once it is no longer the text itself.
+  std::unique_ptr<char[]> Finish() {
+    Flush();
+    return std::move(buffer_);
+  }
+
+ private:
+  void Flush() {
+    if (!buffer_) {
+      // A kept line of r bytes takes at most r + 4 bytes here (" = ", CR LF,
+      // a header's empty line) and at least r + 1 in the text unless it is
+      // the last, so 2.5 times the text bounds the stored form. Pages never
+      // written are never touched.
+      buffer_.reset(new char[textSize_ / 2 * 5 + 16]);
+      out_ = buffer_.get();
+    }
+    if (runBegin_ != runEnd_) {
+      std::memcpy(out_, runBegin_, static_cast<std::size_t>(runEnd_ - runBegin_));
+      out_ += runEnd_ - runBegin_;
+    }
+    runBegin_ = runEnd_ = nullptr;
+  }
+
+  std::unique_ptr<char[]> buffer_;
+  char* out_ = nullptr;
+  const std::size_t textSize_;
+  const char* const textEnd_;
+  const char* runBegin_;
+  const char* runEnd_;
+};
 
 }  // namespace
 
@@ -88,14 +143,14 @@ IniDocument::IniDocument(std::string fileName) : fileName_(std::move(fileName)) 
 IniDocument IniDocument::Open(const std::string& fileName) {
   IniDocument doc(fileName);
   if (fileName.empty() || !platform::IsExistingFile(fileName)) return doc;
-  const std::string text = platform::ReadWholeFile(fileName);
-  doc.ParseText(text);
+  std::string text = platform::ReadWholeFile(fileName);
+  doc.ParseText(text, &text);
   return doc;
 }
 
 IniDocument IniDocument::Parse(std::string_view text, std::string fileName) {
   IniDocument doc(std::move(fileName));
-  doc.ParseText(text);
+  doc.ParseText(text, nullptr);
   return doc;
 }
 
@@ -114,24 +169,17 @@ IniDocument::Span IniDocument::AddBytes(std::string_view bytes) {
   return {offset | kAdded, bytes.size()};
 }
 
-void IniDocument::ParseText(std::string_view text) {
+void IniDocument::ParseText(std::string_view text, std::string* owner) {
   // A byte-order mark is set aside, so that the first header is still seen.
   byteOrderMark_ = text.starts_with(kByteOrderMark);
   if (byteOrderMark_) text.remove_prefix(kByteOrderMark.size());
   text = CutAtNul(text);
   if (text.empty()) return;
 
-  // A kept line of r bytes takes at most r + 4 bytes here (" = ", CR LF, a
-  // header's empty line) and at least r + 1 in the text unless it is the last,
-  // so 2.5 times the text bounds the stored form. Pages never written are
-  // never touched.
-  std::unique_ptr<char[]> buffer(new char[text.size() / 2 * 5 + 16]);
-  char* const start = buffer.get();
-  char* out = start;
-  const auto offsetOf = [start](const char* at) { return static_cast<std::size_t>(at - start); };
+  StoredWriter out(text);
   const auto closeSection = [&] {
-    sections_.back().linesEnd = offsetOf(out);
-    PutLineBreak(out);
+    sections_.back().linesEnd = out.Size();
+    out.Literal("\r\n");
   };
 
   LineScanner scanner(text);
@@ -153,12 +201,11 @@ void IniDocument::ParseText(std::string_view text) {
       const char* nameEnd = end - 1;
       while (nameBegin < nameEnd && IsBlank(*nameBegin)) ++nameBegin;
       while (nameEnd > nameBegin && IsBlank(nameEnd[-1])) --nameEnd;
+      out.Literal("[");
       Section section;
-      *out++ = '[';
-      section.name = {offsetOf(out), static_cast<std::size_t>(nameEnd - nameBegin)};
-      Put(out, nameBegin, nameEnd);
-      *out++ = ']';
-      PutLineBreak(out);
+      section.name = {out.Size(), static_cast<std::size_t>(nameEnd - nameBegin)};
+      out.Text(nameBegin, nameEnd);
+      out.Literal("]\r\n");
       sections_.push_back(section);
       continue;
     }
@@ -173,22 +220,32 @@ void IniDocument::ParseText(std::string_view text) {
       while (nameEnd > begin && IsBlank(nameEnd[-1])) --nameEnd;
       const char* value = equals + 1;
       while (value < end && IsBlank(*value)) ++value;
-      Put(out, begin, nameEnd);
-      std::memcpy(out, " = ", 3);
-      out += 3;
-      Put(out, value, end);
+      out.Text(begin, nameEnd);
+      out.Literal(" = ");
+      out.Text(value, end);
     } else {
       // A line without "=" has no name but stays in its section.
-      Put(out, begin, end);
+      out.Text(begin, end);
     }
-    PutLineBreak(out);
+    out.Literal("\r\n");
     ++sections_.back().lineCount;
     ++scanBudget_;
   }
   if (!sections_.empty()) closeSection();
   scanBudget_ = 2 * (scanBudget_ + sections_.size());
 
-  text_ = std::shared_ptr<const char[]>(buffer.release());
+  if (!out.Mirrors()) {
+    text_ = std::shared_ptr<const char>(out.Finish().release(), std::default_delete<char[]>());
+  } else if (owner) {
+    // The text is its own stored form: keep the caller's string, no copy.
+    const std::size_t offset = static_cast<std::size_t>(text.data() - owner->data());
+    const auto kept = std::make_shared<const std::string>(std::move(*owner));
+    text_ = std::shared_ptr<const char>(kept, kept->data() + offset);
+  } else {
+    std::unique_ptr<char[]> copy(new char[out.Size()]);
+    std::memcpy(copy.get(), text.data(), out.Size());
+    text_ = std::shared_ptr<const char>(copy.release(), std::default_delete<char[]>());
+  }
 }
 
 bool IniDocument::ChargeScan(std::size_t items) const {

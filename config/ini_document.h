@@ -76,7 +76,8 @@ class IniDocument {
 
   std::string_view View(Span span) const;
   Span AddBytes(std::string_view bytes);
-  void ParseText(std::string_view text);
+  // Parses text; owner, when given, holds text and may be taken over.
+  void ParseText(std::string_view text, std::string* owner);
 
   bool ChargeScan(std::size_t items) const;
   std::size_t FindSection(std::string_view name) const;
@@ -98,7 +99,7 @@ class IniDocument {
   // The parsed text: each entry stored as name " = " value (its spaced form),
   // lines without "=" as they are. Never changed after parsing, so copies of a
   // document share it.
-  std::shared_ptr<const char[]> text_;
+  std::shared_ptr<const char> text_;
   std::string added_;  // names and lines written after parsing, stored the same way
   mutable std::vector<Section> sections_;
   mutable std::vector<SectionDetail> details_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/system_calls.h"
 #include "temp_dir.h"
 
@@ -41,6 +42,8 @@ std::string PlainByLineList(const IniDocument& doc) {
   doc.CopyLines(lines);
   return lines.Text();
 }
+
+void SaveSpacedText(const IniDocument& doc) { platform::ReplaceFileContent(doc.FileName(), doc.SpacedText()); }
 
 // ---------------------------------------------------------------- lookup
 
@@ -380,6 +383,48 @@ TEST(OpenTest, NothingToReadGivesAnEmptyDocument) {
     EXPECT_EQ(doc.FileName(), name);
     EXPECT_EQ(doc.PlainText(), "") << name;
   }
+}
+
+// Open may keep the file's text as it is read when that text is already the
+// spaced form; whatever it does, the document must be the one Parse makes.
+TEST(OpenTest, GivesTheDocumentParseGives) {
+  const std::string texts[] = {
+      "[s]\r\na = 1\r\n\r\n[t]\r\nbare\r\n\r\n",
+      "\xEF\xBB\xBF[s]\r\na = 1\r\n\r\n",
+      "[s]\r\na = 1\r\nb=2\r\nc = 3\r\n\r\n[t]\r\nd = 4\r\n\r\n",
+      "[s]\r\na = 1\r\n\r\n[t]\r\nd = 4\r\n",
+      "[s]\r\na = 1\r\n\r\n\0[t]\r\nd = 4\r\n\r\n"s,
+      "[s]\r\na = 1\r\n\r\n\r\n[t]\r\n\r\n",
+      "[s]\na = 1\n\n",
+      "[s]",
+      "[]\r\n = \r\n\r\n",
+  };
+  TempDir dir;
+  const std::string file = dir.File("config.cfg");
+  for (const std::string& text : texts) {
+    WriteBytes(file, text);
+    IniDocument opened = IniDocument::Open(file);
+    IniDocument parsed = IniDocument::Parse(text);
+    EXPECT_EQ(opened.PlainText(), parsed.PlainText()) << text;
+    EXPECT_EQ(opened.SpacedText(), parsed.SpacedText()) << text;
+    EXPECT_EQ(opened.ReadString("t", "d", kDefault), parsed.ReadString("t", "d", kDefault)) << text;
+    opened.WriteString("s", "a", "x");
+    parsed.WriteString("s", "a", "x");
+    EXPECT_EQ(opened.SpacedText(), parsed.SpacedText()) << text;
+    EXPECT_EQ(opened.SpacedText(), SpacedByLineList(opened)) << text;
+  }
+}
+
+TEST(OpenTest, FileInTheSpacedFormIsUnchangedByLoadAndSave) {
+  TempDir dir;
+  const std::string file = dir.File("config.cfg");
+  const std::string text = "[environment]\r\nlights = 1\r\n\r\n[player]\r\nname = Player\r\nteam = 2\r\n\r\n";
+  WriteBytes(file, text);
+  IniDocument doc = IniDocument::Open(file);
+  EXPECT_EQ(doc.SpacedText(), text);
+  doc.WriteString("player", "name", "Taro");
+  SaveSpacedText(doc);
+  EXPECT_EQ(ReadBytes(file), "[environment]\r\nlights = 1\r\n\r\n[player]\r\nname = Taro\r\nteam = 2\r\n\r\n");
 }
 
 // Refuses to open one file for reading, as a file held by another program would be.
