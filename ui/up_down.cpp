@@ -45,6 +45,9 @@ int UpDown::Position() const {
 void UpDown::SetPosition(int position) {
   position_ = std::clamp(position, min_, max_);
   associate_->setText(QLocale::system().toString(position_));
+  // Like a text set from outside any edit: read from its start when the edit
+  // is too narrow for it.
+  associate_->setCursorPosition(0);
 }
 
 void UpDown::Step(int delta) { SetPosition(Position() + delta); }

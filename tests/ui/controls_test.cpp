@@ -42,6 +42,7 @@ TEST_F(UpDownBesideItsEdit, ShowsItsTopWithTheLocalesThousandsSeparatorAndStopsT
   QTest::mouseClick(upDown->UpButton(), Qt::LeftButton);
   const QString grouped = QStringLiteral("1") + QLocale::system().groupSeparator() + QStringLiteral("000");
   EXPECT_EQ(edit->text(), grouped);
+  EXPECT_EQ(edit->cursorPosition(), 0);  // the narrow edit shows the number's start
   EXPECT_EQ(Position(), 1000);
   QTest::mouseClick(upDown->UpButton(), Qt::LeftButton);
   EXPECT_EQ(edit->text(), grouped);
