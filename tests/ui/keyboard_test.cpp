@@ -154,4 +154,19 @@ TEST_F(Keyboard, TheDefaultFrameFollowsTheFocusedButton) {
   EXPECT_FALSE(fileButton->isDefault());
 }
 
+TEST_F(Keyboard, ArrowKeysMoveTheSelectionWithinARadioGroup) {
+  auto* group = Child<ui::RadioGroup>(form, "raderposRadioGroup");
+  group->Buttons()[3]->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  EXPECT_EQ(FocusName(), "raderposRadioGroup:右 - 上");
+  EXPECT_EQ(group->ItemIndex(), 2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+  EXPECT_EQ(FocusName(), "raderposRadioGroup:左 - 上");
+  EXPECT_EQ(group->ItemIndex(), 0);
+  // The newly selected item is the group's Tab stop.
+  Child(form, "rader_activityCheckBox")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(FocusName(), "raderposRadioGroup:左 - 上");
+}
+
 }  // namespace
