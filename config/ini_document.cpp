@@ -27,13 +27,7 @@ std::size_t FoldHash(std::string_view name) {
   return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return platform::NamesEqual(a, b);
-}
+bool SameName(std::string_view a, std::string_view b) { return platform::NamesEqual(a, b); }
 
 std::size_t SlotCountFor(std::size_t entries) {
   std::size_t count = 16;
@@ -236,8 +230,9 @@ void IniDocument::ParseText(std::string_view text, std::string* owner) {
 
   if (!out.Mirrors()) {
     text_ = std::shared_ptr<const char>(out.Finish().release(), std::default_delete<char[]>());
-  } else if (owner) {
-    // The text is its own stored form: keep the caller's string, no copy.
+  } else if (owner && out.Size() >= text.size() / 2) {
+    // The text is its own stored form: keep the caller's string, no copy
+    // (unless most of it was dropped, after a NUL or above every header).
     const std::size_t offset = static_cast<std::size_t>(text.data() - owner->data());
     const auto kept = std::make_shared<const std::string>(std::move(*owner));
     text_ = std::shared_ptr<const char>(kept, kept->data() + offset);
