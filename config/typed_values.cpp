@@ -1,7 +1,7 @@
 #include "config/typed_values.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <locale.h>
 #include <stdlib.h>
 
@@ -136,10 +136,12 @@ std::string FormatSixDecimals(double value, char decimalSeparator) {
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
 
   // Every digit of the binary value (1074 places reach the smallest
-  // subnormal), so rounding looks at the true seventh decimal.
+  // subnormal), so rounding looks at the true seventh decimal. to_chars,
+  // unlike printf, ignores the process's locale, which Qt sets from the user's.
   char exact[1500];
-  std::snprintf(exact, sizeof exact, "%.1080f", std::fabs(value));
-  std::string digits(exact);
+  const std::to_chars_result written =
+      std::to_chars(exact, exact + sizeof exact, std::fabs(value), std::chars_format::fixed, 1080);
+  std::string digits(exact, written.ptr);
   const std::size_t point = digits.find('.');
   const bool roundUp = digits[point + 7] >= '5';
   digits.resize(point + 7);

@@ -493,6 +493,28 @@ TEST(SaveTest, SavePlainIntoAMissingFolderIsTheCreateError) {
   }
 }
 
+TEST(SaveTest, DocumentWithoutAFileNameCannotBeSaved) {
+  IniDocument doc;
+  doc.WriteString("s", "a", "1");
+  try {
+    doc.SavePlain();
+    FAIL() << "no error";
+  } catch (const platform::EFCreateError& error) {
+    EXPECT_EQ(error.message(), "ファイル  を作成できません");
+  }
+}
+
+TEST(SaveTest, ClearKeepsTheByteOrderMark) {
+  TempDir dir;
+  const std::string file = dir.File("state.ini");
+  WriteBytes(file, "\xEF\xBB\xBF[MainForm]\r\nLeft=1\r\n");
+  IniDocument doc = IniDocument::Open(file);
+  doc.Clear();
+  doc.WriteString("MainForm", "Left", "2");
+  doc.SavePlain();
+  EXPECT_EQ(ReadBytes(file), "\xEF\xBB\xBF[MainForm]\r\nLeft=2\r\n\r\n");
+}
+
 // The spaced write as the configuration file gets it: copy, respace, write.
 void SaveSpaced(const IniDocument& doc) {
   LineList lines;
