@@ -11,6 +11,7 @@ packages=(
   fonts-ipafont-gothic
   xvfb xdotool x11-utils imagemagick
   util-linux
+  locales
 )
 
 missing=()
