@@ -182,15 +182,18 @@ TEST(LineListFileTest, NoLinesWriteAnEmptyFile) {
   EXPECT_EQ(ReadBytes(file), "");
 }
 
-TEST(LineListFileTest, MissingFileCannotBeRead) {
+TEST(LineListFileTest, MissingFileOrFolderCannotBeRead) {
   TempDir dir;
-  const std::string file = dir.File("missing%s.cfg");
-  LineList list;
-  try {
-    list.ReadLines(file);
-    FAIL() << "no error";
-  } catch (const platform::EFOpenError& error) {
-    EXPECT_EQ(error.message(), "ファイル " + file + " は開けません");
+  for (const std::string& name : {dir.File("missing%s.cfg"), dir.Path().string()}) {
+    LineList list;
+    list.Append("kept");
+    try {
+      list.ReadLines(name);
+      ADD_FAILURE() << "no error for " << name;
+    } catch (const platform::EFOpenError& error) {
+      EXPECT_EQ(error.message(), "ファイル " + name + " は開けません");
+    }
+    EXPECT_EQ(LinesOf(list), std::vector<std::string>{"kept"});
   }
 }
 
