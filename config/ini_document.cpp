@@ -1,6 +1,7 @@
 #include "config/ini_document.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 

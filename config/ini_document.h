@@ -4,7 +4,6 @@
 // case of ASCII letters; of several equal names the last counts.
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
