@@ -212,7 +212,7 @@ TEST_F(MainWindowTest, WithoutAFileWriteShowsTheMessageUntilDismissedAndWritesNo
 
   EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
   EXPECT_EQ(ReadFile(StateFile()), StateFileText(100, 100, ""));
-  EXPECT_TRUE(ConfigurationFiles().empty()) << "a configuration file was written";
+  EXPECT_EQ(ConfigurationFiles(), std::set<std::string>{}) << "nothing may be written without a file";
 }
 
 TEST_F(MainWindowTest, ReturnWritesTheLoadedValuesBackKeepingEverythingElse) {
