@@ -174,6 +174,8 @@ TMainForm::TMainForm(QWidget* parent)
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Ferrowick Config Editor"));
   setFixedSize(584, 342);
+  // Shown where it stands: a dialog that was never moved would centre itself.
+  move(382, 107);
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);

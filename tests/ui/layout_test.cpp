@@ -169,6 +169,14 @@ TEST(MainWindowLayout, WindowIsFixedWithMinimizeButNoMaximize) {
   EXPECT_TRUE(Child<QLabel>(form, "HintLabel")->text().isEmpty());
 }
 
+TEST(MainWindowLayout, StaysAtItsDesignPlaceWhenShownWithoutOne) {
+  TMainForm form;
+  EXPECT_EQ(form.pos(), QPoint(382, 107));
+  form.OpenDialog.FileName = "/nonexistent/folder/none.cfg";
+  form.ShowMainForm();
+  EXPECT_EQ(form.pos(), QPoint(382, 107));  // a dialog would centre itself
+}
+
 TEST(MainWindowLayout, LooksLikeTheDesign) {
   TMainForm form;
   EXPECT_EQ(QApplication::style()->name(), QStringLiteral("windows"));
