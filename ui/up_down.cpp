@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -10,9 +11,12 @@
 namespace ui {
 namespace {
 
-QToolButton* CreateArrow(Qt::ArrowType arrow, QWidget* parent) {
+// An arrow has no caption; a screen reader announces it by what it does, in
+// the words (and translations) of the toolkit's own accessibility actions.
+QToolButton* CreateArrow(Qt::ArrowType arrow, const QString& accessibleName, QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setArrowType(arrow);
+  button->setAccessibleName(accessibleName);
   button->setFocusPolicy(Qt::NoFocus);
   button->setAutoRepeat(true);
   return button;
@@ -23,8 +27,8 @@ QToolButton* CreateArrow(Qt::ArrowType arrow, QWidget* parent) {
 UpDown::UpDown(QLineEdit* associate, int min, int max, QWidget* parent)
     : QWidget(parent),
       associate_(associate),
-      up_(CreateArrow(Qt::UpArrow, this)),
-      down_(CreateArrow(Qt::DownArrow, this)),
+      up_(CreateArrow(Qt::UpArrow, QAccessibleActionInterface::tr("Increase"), this)),
+      down_(CreateArrow(Qt::DownArrow, QAccessibleActionInterface::tr("Decrease"), this)),
       min_(min),
       max_(max),
       position_(min) {

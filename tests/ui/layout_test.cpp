@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -287,6 +288,19 @@ TEST(MainWindowLayout, ScreenReadersGetANameForEveryControl) {
   for (const auto& [name, accessible] : kNames) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Child(form, name)->accessibleName().toStdString(), accessible);
+  }
+}
+
+// Not only the named controls: the parts of a control (the arrows of an
+// up-down, the radio items) are announced by name as well.
+TEST(MainWindowLayout, ScreenReadersAnnounceEveryWidgetByName) {
+  TMainForm form;
+  form.show();
+  for (QWidget* widget : form.findChildren<QWidget*>()) {
+    SCOPED_TRACE(widget->objectName().toStdString() + " " + widget->metaObject()->className());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty());
   }
 }
 
