@@ -432,6 +432,13 @@ void IniDocument::Clear() {
 
 void IniDocument::CopyLines(LineList& lines) const {
   if (byteOrderMark_) lines.SetByteOrderMark(true);
+  std::size_t count = 0;
+  for (const Section& section : sections_) {
+    count += 2 + (section.detail == kNone ? section.lineCount : details_[section.detail].lines.size());
+  }
+  // The spaced form holds every plain line and more.
+  lines.Reserve(count, SpacedSize());
+
   std::string line;
   for (const Section& section : sections_) {
     line.assign(1, '[').append(View(section.name)).append(1, ']');
@@ -460,24 +467,27 @@ std::string IniDocument::PlainText() const { return Render<false>(); }
 
 std::string IniDocument::SpacedText() const { return Render<true>(); }
 
-template <bool Spaced>
-std::string IniDocument::Render() const {
-  const auto asRead = [this](const Section& section) {
-    return section.detail == kNone || !details_[section.detail].edited;
-  };
+bool IniDocument::AsRead(const Section& section) const {
+  return section.detail == kNone || !details_[section.detail].edited;
+}
 
-  // The spaced size bounds the plain one.
+std::size_t IniDocument::SpacedSize() const {
   std::size_t size = byteOrderMark_ ? kByteOrderMark.size() : 0;
   for (const Section& section : sections_) {
-    if (asRead(section)) {
+    if (AsRead(section)) {
       size += section.linesEnd + 2 - (section.name.offset - 1);
       continue;
     }
     size += section.name.length + 6;
     for (Span line : details_[section.detail].lines) size += line.length + 2;
   }
+  return size;
+}
+
+template <bool Spaced>
+std::string IniDocument::Render() const {
   std::string out;
-  out.reserve(size);
+  out.reserve(SpacedSize());
   if (byteOrderMark_) out.append(kByteOrderMark);
 
   // Sections as read already sit in text_ in their spaced form, one after the
@@ -490,7 +500,7 @@ std::string IniDocument::Render() const {
     inRun = false;
   };
   for (const Section& section : sections_) {
-    if (Spaced && asRead(section)) {
+    if (Spaced && AsRead(section)) {
       const std::size_t begin = section.name.offset - 1;
       if (!inRun || runEnd != begin) {
         flush();

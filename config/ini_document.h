@@ -91,6 +91,10 @@ class IniDocument {
   void IndexLine(SectionDetail& detail, std::size_t line) const;
   void BuildLineIndex(SectionDetail& detail) const;
 
+  // True for a section still as parsed: its bytes in text_ are its spaced form.
+  bool AsRead(const Section& section) const;
+  // The size of the spaced form, never smaller than the plain form.
+  std::size_t SpacedSize() const;
   template <bool Spaced>
   std::string Render() const;
 

@@ -27,6 +27,11 @@ void LineList::Replace(std::size_t index, std::string_view line) {
   lines_[index] = {offset, line.size()};
 }
 
+void LineList::Reserve(std::size_t lines, std::size_t bytes) {
+  lines_.reserve(lines_.size() + lines);
+  storage_.reserve(storage_.size() + bytes);
+}
+
 void LineList::SetText(std::string_view text) {
   storage_.assign(text);
   SplitStorage();

@@ -17,6 +17,9 @@ class LineList {
   std::string_view Line(std::size_t index) const;
   void Append(std::string_view line);
   void Replace(std::size_t index, std::string_view line);
+  // Room for this many more lines of this many bytes in all, so that
+  // appending them moves nothing already in the list.
+  void Reserve(std::size_t lines, std::size_t bytes);
 
   // Splits text into lines: NUL ends the text; CR LF, a lone CR and a lone LF
   // each end a line; a break at the very end adds no empty line. A leading
