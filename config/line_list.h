@@ -45,12 +45,19 @@ class LineList {
     std::size_t length;
   };
 
+  static std::size_t EndOf(const Span& span) { return span.offset + span.length + 2; }
   void SplitStorage();
+  // The lines with their CR LF, when they lie in order in storage_.
+  std::string_view Joined() const;
 
-  // Every line's bytes live in this one buffer; replaced lines leave their old
-  // bytes behind, which costs less than a string per line.
+  // Every line's bytes live in this one buffer, each followed by CR LF;
+  // replaced lines leave their old bytes behind, which costs less than a
+  // string per line.
   std::string storage_;
   std::vector<Span> lines_;
+  // True while the lines lie one after the other in storage_, each followed
+  // by CR LF: the joined text is then already there.
+  bool contiguous_ = true;
   bool byteOrderMark_ = false;
 };
 

@@ -51,6 +51,8 @@ TEST_P(SplitTest, SplitsIntoLinesAndJoinsWithCrLf) {
   std::string joined = row.byteOrderMark ? "\xEF\xBB\xBF" : "";
   for (const std::string& line : row.lines) joined += line + "\r\n";
   EXPECT_EQ(list.Text(), joined);
+  list.Append("z");
+  EXPECT_EQ(list.Text(), joined + "z\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitRow{"LoneBreakIsOneEmptyLine", "\r\n", {""}, false},
         SplitRow{"BlankLinesInsideAreKept", "a\r\n\r\n\nb", {"a", "", "", "b"}, false},
         SplitRow{"NulEndsTheText", "a\r\nb\0c\r\nd"s, {"a", "b"}, false},
+        SplitRow{"NulAfterALineBreak", "a\r\n\0b\r\n"s, {"a"}, false},
         SplitRow{"NulFirstGivesNoLines", "\0a\r\nb"s, {}, false},
         SplitRow{"ControlBytesStayInTheLine", "\x01\t \x7f\x1b\r\n", {"\x01\t \x7f\x1b"}, false},
         SplitRow{"InvalidShiftJisPassesUnchanged", "\x81\r\n\xFF\xFE\x82", {"\x81", "\xFF\xFE\x82"}, false},
@@ -124,11 +127,39 @@ struct SpacingRow {
 
 class EntrySpacingTest : public testing::TestWithParam<SpacingRow> {};
 
+// The pass works on lists built every way a list can be: appended, split
+// from CR LF text (already its joined form), split from LF text, and with
+// lines replaced out of order.
 TEST_P(EntrySpacingTest, RespacesTheFirstEquals) {
   const SpacingRow& row = GetParam();
-  LineList list = ListOf({"before=1", row.line, "after"});
-  config::ApplyEntrySpacing(list);
-  EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"before = 1", row.spaced, "after"}));
+  const std::vector<std::string> before = {"before=1", row.line, "after", "x=y"};
+  const std::vector<std::string> after = {"before = 1", row.spaced, "after", "x = y"};
+  std::string crLfText, lfText, joined;
+  for (const std::string& line : before) {
+    crLfText += line + "\r\n";
+    lfText += line + "\n";
+  }
+  for (const std::string& line : after) joined += line + "\r\n";
+
+  LineList appended = ListOf(before);
+  LineList fromCrLf;
+  fromCrLf.SetText(crLfText);
+  LineList fromLf;
+  fromLf.SetText(lfText);
+  LineList replaced = ListOf({"", "", "", ""});
+  for (std::size_t i = before.size(); i-- > 0;) replaced.Replace(i, before[i]);
+
+  // Text with a NUL inside is cut there, so only appended lists can hold it.
+  const bool holdsNul = row.line.find('\0') != std::string::npos;
+  for (LineList* list : {&appended, &fromCrLf, &fromLf, &replaced}) {
+    if (holdsNul && (list == &fromCrLf || list == &fromLf)) continue;
+    config::ApplyEntrySpacing(*list);
+    EXPECT_EQ(LinesOf(*list), after);
+    EXPECT_EQ(list->Text(), joined);
+    // Lines appended afterwards follow the respaced ones.
+    list->Append("z=1");
+    EXPECT_EQ(list->Text(), joined + "z=1\r\n");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
