@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "config/ini_document.h"
-#include "config/line_list.h"
 #include "config/typed_values.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 
 namespace config {
 namespace {
@@ -117,20 +117,17 @@ void LoadConfigFile(const std::string& fileName, SettingControls& controls, char
 
 void SaveConfigFile(const std::string& fileName, std::string_view playerName,
                     const SettingControls& controls, char decimalSeparator) {
-  LineList lines;
-  {
-    IniDocument doc = IniDocument::Open(fileName);
-    if (!playerName.empty()) {
-      doc.WriteString("player", "name", playerName);
-    } else {
-      for (std::size_t index = 0; index < kSettings.size(); ++index) {
-        SaveRow(doc, kSettings[index], index, controls, decimalSeparator);
-      }
+  IniDocument doc = IniDocument::Open(fileName);
+  if (!playerName.empty()) {
+    doc.WriteString("player", "name", playerName);
+  } else {
+    for (std::size_t index = 0; index < kSettings.size(); ++index) {
+      SaveRow(doc, kSettings[index], index, controls, decimalSeparator);
     }
-    doc.CopyLines(lines);
   }
-  ApplyEntrySpacing(lines);
-  lines.WriteLines(fileName);
+  // The spaced form straight from the document: the same bytes as its plain
+  // form respaced through a line list, without a second copy of a large file.
+  platform::ReplaceFileContent(fileName, doc.SpacedText());
 }
 
 }  // namespace config
