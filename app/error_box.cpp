@@ -1,8 +1,12 @@
 #include "app/error_box.h"
 
+#include <cxxabi.h>
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <typeinfo>
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -43,17 +47,52 @@ std::unique_ptr<QMessageBox> MakeErrorBox(const std::string& text) {
   return box;
 }
 
-void ShowErrorBox(const platform::Exception& error, std::uint32_t position) {
+namespace {
+
+// The type of the exception being handled, as the source spells it.
+std::string CurrentExceptionTypeName() {
+  const std::type_info* type = abi::__cxa_current_exception_type();
+  if (type == nullptr) return "unknown";
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled != nullptr ? demangled : type->name();
+  std::free(demangled);
+  return name;
+}
+
+void PrintAndShow(std::string_view className, std::string_view message, std::uint32_t position) {
   const std::string path = platform::ExecutablePath();
   const auto slash = path.rfind('/');
   const std::string moduleName = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string text = ErrorBoxText(error.className(), moduleName, position, error.message());
+  const std::string text = ErrorBoxText(className, moduleName, position, message);
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 
   const QString platformName = QGuiApplication::platformName();
   if (platformName == "offscreen" || platformName == "minimal") return;
   MakeErrorBox(text)->exec();
+}
+
+}  // namespace
+
+void ShowErrorBox(const platform::Exception& error, std::uint32_t position) {
+  PrintAndShow(error.className(), error.message(), position);
+}
+
+bool RunStep(const void* stepCode, const std::function<void()>& step) {
+  try {
+    step();
+    return true;
+  } catch (const platform::Exception& error) {
+    ShowErrorBox(error, ImageOffset(stepCode));
+  } catch (const std::exception& error) {
+    // Running out of memory, or a library's own error: still the box and exit
+    // code 1, never an abort that leaves the user without a word.
+    PrintAndShow(CurrentExceptionTypeName(), error.what(), ImageOffset(stepCode));
+  } catch (...) {
+    PrintAndShow(CurrentExceptionTypeName(), "", ImageOffset(stepCode));
+  }
+  return false;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // shutdown is shown once, and the program then ends with exit code 1.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,5 +32,11 @@ std::unique_ptr<QMessageBox> MakeErrorBox(const std::string& text);
 // dismissed it. On a platform no user can see (offscreen, minimal) the box
 // would wait forever, so there stderr alone carries the text.
 void ShowErrorBox(const platform::Exception& error, std::uint32_t position);
+
+// Runs one step of start-up or shutdown; an error escaping it, of any kind, is
+// shown by the box, positioned at stepCode. A platform::Exception is named by
+// its class name and message, anything else by its C++ type and what().
+// Returns false then: the run ends with exit code 1.
+bool RunStep(const void* stepCode, const std::function<void()>& step);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,19 +22,6 @@ namespace {
 std::string BaseName(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Runs one step of the sequence; an error it raises is shown by the error box,
-// positioned at the step, and the caller ends the run.
-template <typename Step>
-bool RunStep(const void* stepCode, Step&& step) {
-  try {
-    step();
-    return true;
-  } catch (const platform::Exception& error) {
-    ShowErrorBox(error, ImageOffset(stepCode));
-    return false;
-  }
 }
 
 using CommandLineStep = void(TMainForm&, const std::vector<std::string>&);
@@ -60,6 +48,17 @@ void ShowMainWindow(TMainForm& form, platform::StartupShowState state) {
   form.ShowMainForm();
 }
 
+// Step 2: the main window, hidden, with its design values.
+void CreateMainForm(std::optional<TMainForm>& form) { form.emplace(); }
+
+// Step 5: showing the window runs FormShow, which loads the remembered file;
+// then the loop, which makes at least one pass, also after an early
+// termination request.
+void RunMainLoop(TMainForm& form) {
+  ShowMainWindow(form, platform::RequestedShowState());
+  ui::Application::Instance().Run();
+}
+
 }  // namespace
 
 int RunEditor(int argc, char** argv) {
@@ -76,27 +75,24 @@ int RunEditor(int argc, char** argv) {
   int qtArgc = 1;
   QApplication application(qtArgc, qtArgv);
   ui::ConfigureApplication();
-  auto& editor = ui::Application::Instance();
   // Kept on our application object: Qt would append its display name to every
   // window caption.
-  editor.SetTitle(QString::fromStdString(platform::ApplicationTitle(executable)));
+  ui::Application::Instance().SetTitle(QString::fromStdString(platform::ApplicationTitle(executable)));
 
-  TMainForm form;
+  // Every step runs guarded: whatever escapes one (handlers show their own
+  // errors) ends the run through the error box with exit code 1, never with an
+  // abort.
+  std::optional<TMainForm> form;
+  if (!RunStep(CodeOf(&CreateMainForm), [&] { CreateMainForm(form); })) return 1;
   const std::string stateFile = platform::EditorStateFileName(executable);
 
-  if (!RunStep(CodeOf(&LoadEditorState), [&] { LoadEditorState(form, stateFile); })) return 1;
-
-  const auto arguments = PlayerNameArguments(argc, argv);
-  if (!RunStep(CodeOf<CommandLineStep>(&ProcessCommandLine), [&] { ProcessCommandLine(form, arguments); })) {
+  if (!RunStep(CodeOf(&LoadEditorState), [&] { LoadEditorState(*form, stateFile); })) return 1;
+  if (!RunStep(CodeOf<CommandLineStep>(&ProcessCommandLine),
+               [&] { ProcessCommandLine(*form, PlayerNameArguments(argc, argv)); })) {
     return 1;
   }
-
-  // Also after an early termination request: the window is shown and loaded
-  // once, and the loop makes at least one pass.
-  ShowMainWindow(form, platform::RequestedShowState());
-  editor.Run();
-
-  if (!RunStep(CodeOf(&SaveEditorState), [&] { SaveEditorState(form, stateFile); })) return 1;
+  if (!RunStep(CodeOf(&RunMainLoop), [&] { RunMainLoop(*form); })) return 1;
+  if (!RunStep(CodeOf(&SaveEditorState), [&] { SaveEditorState(*form, stateFile); })) return 1;
   return 0;
 }
 

@@ -1,6 +1,9 @@
 #include "app/error_box.h"
 
+#include <functional>
+#include <new>
 #include <string>
+#include <system_error>
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -80,6 +83,49 @@ TEST(ShowErrorBox, PrintsTheTextAndNeverWaitsWhereNoUserCanSeeIt) {
 
   EXPECT_EQ(printed, app::ErrorBoxText("EFOpenError", "app_tests", 0x1234,
                                        "ファイル /opt/ferrowick-config.ini は開けません"));
+}
+
+struct EscapingError {
+  const char* behaviour;
+  std::function<void()> step;
+  std::string className;
+  std::string message;
+};
+
+class RunStepTest : public ::testing::TestWithParam<EscapingError> {};
+
+// Whatever escapes a step reaches the box (here: its stderr copy) and the run
+// ends; nothing may abort the program instead.
+TEST_P(RunStepTest, ShowsAnyEscapingErrorAndReportsFailure) {
+  ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
+  const auto& row = GetParam();
+  const auto* step = reinterpret_cast<const void*>(&app::LoadEditorState);
+
+  ::testing::internal::CaptureStderr();
+  const bool completed = app::RunStep(step, row.step);
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(printed, app::ErrorBoxText(row.className, "app_tests", app::ImageOffset(step), row.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, RunStepTest,
+    ::testing::Values(
+        EscapingError{"file_error", [] { throw platform::EFOpenError("/x.ini"); }, "EFOpenError",
+                      "ファイル /x.ini は開けません"},
+        EscapingError{"out_of_memory", [] { throw std::bad_alloc(); }, "std::bad_alloc",
+                      "std::bad_alloc"},
+        EscapingError{"system_error",
+                      [] { throw std::system_error(std::make_error_code(std::errc::io_error), "read"); },
+                      "std::system_error", "read: Input/output error"},
+        EscapingError{"not_an_exception_class", [] { throw 42; }, "int", ""}),
+    [](const auto& info) { return std::string(info.param.behaviour); });
+
+TEST(RunStep, ReportsACompletedStep) {
+  int runs = 0;
+  EXPECT_TRUE(app::RunStep(reinterpret_cast<const void*>(&app::LoadEditorState), [&] { ++runs; }));
+  EXPECT_EQ(runs, 1);
 }
 
 }  // namespace
