@@ -50,7 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"equals_sign_kept", {"a=b"}, "name = a=b"},
                       NameCase{"utf8_written_as_cp932", {"太郎"}, "name = \x91\xbe\x98\x59"},
                       NameCase{"longer_than_name_field", {"abcdefghijklmnopqrstuvwxyz0123"},
-                               "name = abcdefghijklmnopqrstuvwxyz0123"}),
+                               "name = abcdefghijklmnopqrstuvwxyz0123"},
+                      // Qt never sees the arguments, so its own options are names too.
+                      NameCase{"qt_style_option_is_a_name", {"-style", "fusion"}, "name = -style"},
+                      NameCase{"qt_platform_option_is_a_name", {"-platform", "xcb"}, "name = -platform"},
+                      NameCase{"character_without_cp932_form_becomes_question_mark", {"a☃b"},
+                               "name = a?b"},
+                      NameCase{"bytes_that_are_not_utf8_pass_unchanged", {"\xff\x81x"},
+                               "name = \xff\x81x"}),
     [](const auto& info) { return std::string(info.param.behaviour); });
 
 TEST_F(CommandLineTest, MissingRememberedFileIsCreatedWithTheNameOnly) {
@@ -109,6 +116,49 @@ TEST_F(CommandLineFailureTest, ReadOnlyConfigurationFileEndsWithCreateErrorAndCh
   EXPECT_EQ(ReadFile(StateFile()), state);
   EXPECT_EQ(Listing(), "ferrowick-config;ferrowick-config.ini;game.cfg;");
 }
+
+struct FailedSaveCase {
+  const char* behaviour;
+  const char* remembered;     // the configuration file, inside the test's folder
+  mode_t gameMode;            // of game.cfg, which is there in every case
+  bool unprivileged;          // file modes bind uid 65534, not root
+  const char* className;
+  const char* messageFormat;  // "%s" stands for the remembered file
+};
+
+class CommandLineFailedSaveTest : public CommandLineFailureTest,
+                                  public ::testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(CommandLineFailedSaveTest, EndsWithTheFileErrorAndChangesNothing) {
+  const auto& row = GetParam();
+  if (row.unprivileged) E2E_REQUIRE_ROOT();
+  const auto config = "[player]\r\nname = Old\r\n"s;
+  WriteFile(game, config, row.gameMode);
+  const std::string remembered = Path(row.remembered);
+  const auto state = StateFileText(10, 20, remembered);
+  WriteFile(StateFile(), state);
+  if (row.unprivileged) GiveFoldersToNobody();
+
+  Start({.arguments = {"Taro"}, .unprivileged = row.unprivileged});
+  DismissErrorBox();
+
+  EXPECT_EQ(WaitForExit(), 1);
+  std::string message = row.messageFormat;
+  message.replace(message.find("%s"), 2, remembered);
+  ExpectErrorBoxText(ErrorOutput(), row.className, message);
+  chmod(game.c_str(), 0644);
+  EXPECT_EQ(ReadFile(game), config);
+  EXPECT_EQ(ReadFile(StateFile()), state);
+  EXPECT_EQ(Listing(), "ferrowick-config;ferrowick-config.ini;game.cfg;") << "nothing is created";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, CommandLineFailedSaveTest,
+    ::testing::Values(FailedSaveCase{"unreadable_file", "game.cfg", 0, true, "EFOpenError",
+                                     "ファイル %s は開けません."},
+                      FailedSaveCase{"missing_folder", "gone/game.cfg", 0644, false, "EFCreateError",
+                                     "ファイル %s を作成できません."}),
+    [](const auto& info) { return std::string(info.param.behaviour); });
 
 TEST_F(CommandLineFailureTest, NameWithLineBreakIsRefusedAndNothingIsWritten) {
   const auto config = "[player]\r\nname = Old\r\n"s;
