@@ -86,6 +86,25 @@ TEST_F(CommandLineTest, FailureWithoutAnyUserEndsWithExitCodeOneInsteadOfWaiting
   EXPECT_EQ(ReadFile(StateFile()), state);
 }
 
+// The name is written, then showing the window loads the file, whose
+// overflowing real stops the load with the exception display. The termination
+// request survives that box's own loop: once the user dismisses it the run
+// ends by itself, orderly.
+TEST_F(CommandLineTest, OnScreenTheRunEndsByItselfAfterAFailedLoadIsShown) {
+  WriteFile(game, "[environment]\r\nmousesensitivity = 1e400\r\n");
+  WriteFile(StateFile(), StateFileText(10, 20, game));
+
+  Start({.arguments = {"Taro"}});
+  const auto box = X().WaitForWindow(Editor().Pid(), "^ferrowick-config$");
+  ASSERT_TRUE(box) << "the failed load is shown; stderr: " << ErrorOutput();
+  X().PressKeys(*box, {"Return"});
+
+  EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
+  EXPECT_EQ(ReadFile(game),
+            "[environment]\r\nmousesensitivity = 1e400\r\n\r\n[player]\r\nname = Taro\r\n\r\n");
+  EXPECT_EQ(ReadFile(StateFile()), StateFileText(10, 20, game));
+}
+
 // On a screen, the failures raise the program-level error box, which waits for a user; it
 // is dismissed the way a user would, with Return on a real X server.
 class CommandLineFailureTest : public CommandLineTest {
