@@ -3,11 +3,18 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace app {
 namespace {
 
 bool NonEmpty(const char* value) { return value != nullptr && *value != '\0'; }
+
+// Qt's variable as a Wayland session may set it for every program: "wayland",
+// "wayland-egl", or a list that starts with one of them.
+bool AsksForWayland(const char* platform) {
+  return platform != nullptr && std::string_view(platform).starts_with("wayland");
+}
 
 bool CanConnect(const char* display) {
   xcb_connection_t* connection = xcb_connect(display, nullptr);
@@ -19,7 +26,8 @@ bool CanConnect(const char* display) {
 }  // namespace
 
 std::optional<std::string> PrepareDisplay() {
-  if (NonEmpty(std::getenv("QT_QPA_PLATFORM"))) return std::nullopt;
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (NonEmpty(platform) && !AsksForWayland(platform)) return std::nullopt;
   const char* display = std::getenv("DISPLAY");
   if (!NonEmpty(display)) {
     if (NonEmpty(std::getenv("WAYLAND_DISPLAY"))) {

@@ -134,6 +134,24 @@ TEST_F(WindowStateTest, StateFileNotWritableAtExitShowsCreateErrorAndKeepsOldFil
   EXPECT_EQ(Listing(), "ferrowick-config;ferrowick-config.ini;game.cfg;") << "no temporary file left";
 }
 
+// A Wayland session that asks every Qt program for Wayland: the editor still
+// takes X (XWayland), the only way its window can be placed.
+TEST_F(WindowStateTest, WaylandSessionAskingQtForWaylandStillPlacesTheWindowThroughX) {
+  const std::string game = GameFile();
+  WriteFile(StateFile(), StateFileText(-20, 5000, game));
+  Start({.extraEnvironment = {"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland",
+                              "QT_QPA_PLATFORM=wayland"}});
+
+  const WindowId window = MainWindow();
+  ASSERT_NE(window, 0u);
+  const auto geometry = X().Geometry(window);
+  EXPECT_EQ(geometry.x, -20);
+  EXPECT_EQ(geometry.y, 5000);
+  X().Close(window);
+
+  EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
+}
+
 struct NoDisplayCase {
   const char* behaviour;
   std::vector<std::string> environment;
@@ -156,7 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
     Displays, NoDisplayTest,
     ::testing::Values(NoDisplayCase{"nothing_set", {}},
                       NoDisplayCase{"server_not_running", {"DISPLAY=:64999"}},
-                      NoDisplayCase{"wayland_without_xwayland", {"WAYLAND_DISPLAY=wayland-0"}}),
+                      NoDisplayCase{"wayland_without_xwayland", {"WAYLAND_DISPLAY=wayland-0"}},
+                      NoDisplayCase{"wayland_asked_for_without_xwayland",
+                                    {"WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORM=wayland"}}),
     [](const auto& info) { return std::string(info.param.behaviour); });
 
 }  // namespace
