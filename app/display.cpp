@@ -16,32 +16,31 @@ bool AsksForWayland(const char* platform) {
   return platform != nullptr && std::string_view(platform).starts_with("wayland");
 }
 
-bool CanConnect(const char* display) {
-  xcb_connection_t* connection = xcb_connect(display, nullptr);
-  const bool ok = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return ok;
-}
-
 }  // namespace
 
-std::optional<std::string> PrepareDisplay() {
+void XConnectionCloser::operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+
+PreparedDisplay PrepareDisplay() {
+  PreparedDisplay prepared;
   const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (NonEmpty(platform) && !AsksForWayland(platform)) return std::nullopt;
+  if (NonEmpty(platform) && !AsksForWayland(platform)) return prepared;
   const char* display = std::getenv("DISPLAY");
   if (!NonEmpty(display)) {
-    if (NonEmpty(std::getenv("WAYLAND_DISPLAY"))) {
-      return "no X server to show the window on: WAYLAND_DISPLAY is set but DISPLAY is not "
-             "(XWayland is needed)";
-    }
-    return "no display to show the window on: DISPLAY is not set";
+    prepared.failure = NonEmpty(std::getenv("WAYLAND_DISPLAY"))
+                           ? "no X server to show the window on: WAYLAND_DISPLAY is set but DISPLAY "
+                             "is not (XWayland is needed)"
+                           : "no display to show the window on: DISPLAY is not set";
+    return prepared;
   }
-  if (!CanConnect(display)) {
-    return std::string("cannot connect to the X server at DISPLAY=") + display;
+  prepared.probe.reset(xcb_connect(display, nullptr));
+  if (xcb_connection_has_error(prepared.probe.get()) != 0) {
+    prepared.probe.reset();
+    prepared.failure = std::string("cannot connect to the X server at DISPLAY=") + display;
+    return prepared;
   }
   // Qt's own variable; set only for this process, so Qt picks xcb over Wayland.
   setenv("QT_QPA_PLATFORM", "xcb", 1);
-  return std::nullopt;
+  return prepared;
 }
 
 }  // namespace app

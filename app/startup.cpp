@@ -63,8 +63,9 @@ void RunMainLoop(TMainForm& form) {
 
 int RunEditor(int argc, char** argv) {
   const std::string executable = platform::ExecutablePath();
-  if (const auto reason = PrepareDisplay()) {
-    std::fprintf(stderr, "%s: %s\n", BaseName(executable).c_str(), reason->c_str());
+  PreparedDisplay display = PrepareDisplay();
+  if (display.failure) {
+    std::fprintf(stderr, "%s: %s\n", BaseName(executable).c_str(), display.failure->c_str());
     return 1;
   }
 
@@ -74,6 +75,7 @@ int RunEditor(int argc, char** argv) {
   char* qtArgv[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
   int qtArgc = 1;
   QApplication application(qtArgc, qtArgv);
+  display.probe.reset();  // Qt holds its own connection now
   ui::ConfigureApplication();
   // Kept on our application object: Qt would append its display name to every
   // window caption.

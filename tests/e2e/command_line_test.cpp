@@ -86,6 +86,21 @@ TEST_F(CommandLineTest, FailureWithoutAnyUserEndsWithExitCodeOneInsteadOfWaiting
   EXPECT_EQ(ReadFile(StateFile()), state);
 }
 
+// A script's own Xvfb starts afresh whenever its last client leaves. The editor
+// must reach it every time rather than lose its connection to that reset.
+TEST_F(CommandLineTest, ReachesAServerThatResetsWhenItsLastClientLeaves) {
+  const XServer server(XReset::WhenLastClientLeaves);
+  WriteFile(StateFile(), StateFileText(10, 20, game));
+
+  // The connection is lost only now and then; a series of runs shows it.
+  for (int run = 0; run < 40; ++run) {
+    Start({.arguments = {"Taro"}, .screen = Screen::None,
+           .extraEnvironment = {"DISPLAY=" + server.Display()}});
+    ASSERT_EQ(WaitForExit(), 0) << "run " << run << ": " << ErrorOutput();
+  }
+  EXPECT_EQ(ReadFile(game), "[player]\r\nname = Taro\r\n\r\n");
+}
+
 // The name is written, then showing the window loads the file, whose
 // overflowing real stops the load with the exception display. The termination
 // request survives that box's own loop: once the user dismisses it the run

@@ -36,14 +36,15 @@ std::string ReadDisplayNumber(int fd, std::chrono::milliseconds timeout) {
 
 }  // namespace
 
-XServer::XServer() {
+XServer::XServer(XReset reset) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   // The write end must survive exec in Xvfb; the read end must not.
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
   LaunchOptions options;
   options.argv = {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                  "-nolisten", "tcp", "-noreset"};
+                  "-nolisten", "tcp"};
+  if (reset == XReset::Never) options.argv.push_back("-noreset");
   options.environment = {"PATH=/usr/bin:/bin"};
   try {
     server_ = std::make_unique<ChildProcess>(options);

@@ -23,11 +23,15 @@ struct WindowGeometry {
   int height = 0;
 };
 
+// Whether the server starts afresh each time its last client leaves, as Xvfb
+// does unless told otherwise (xvfb-run and most scripts leave it so).
+enum class XReset { Never, WhenLastClientLeaves };
+
 class XServer {
  public:
   // Starts Xvfb on a free display (it picks one itself through -displayfd).
   // Throws std::runtime_error when it does not come up.
-  XServer();
+  explicit XServer(XReset reset = XReset::Never);
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
