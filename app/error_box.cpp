@@ -14,6 +14,7 @@
 
 #include "platform/errors.h"
 #include "platform/process.h"
+#include "ui/dialogs.h"
 
 namespace app {
 
@@ -68,8 +69,7 @@ void PrintAndShow(std::string_view className, std::string_view message, std::uin
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 
-  const QString platformName = QGuiApplication::platformName();
-  if (platformName == "offscreen" || platformName == "minimal") return;
+  if (ui::NoUserCanSee()) return;
   MakeErrorBox(text)->exec();
 }
 

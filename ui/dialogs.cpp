@@ -1,5 +1,7 @@
 #include "ui/dialogs.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -60,11 +62,20 @@ class QtDialogs final : public Dialogs {
   void Beep() override { QApplication::beep(); }
 
   void ShowMessage(const QString& title, const QString& text) override {
+    if (NoUserCanSee()) {
+      std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+      return;
+    }
     CreateMessageBox(title, text)->exec();
   }
 };
 
 }  // namespace
+
+bool NoUserCanSee() {
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
 
 Dialogs& SystemDialogs() {
   static QtDialogs dialogs;

@@ -29,8 +29,12 @@ class Dialogs {
   virtual void ShowMessage(const QString& title, const QString& text) = 0;
 };
 
-// Qt's own dialogs and QApplication::beep().
+// Qt's own dialogs and QApplication::beep(). On a platform no user can see, a
+// message goes to standard error instead of waiting for a click that never comes.
 Dialogs& SystemDialogs();
+
+// True on Qt's offscreen and minimal platforms, which show nothing to anyone.
+bool NoUserCanSee();
 
 // The open dialog as ExecuteOpenDialog runs it, not yet shown.
 std::unique_ptr<QFileDialog> CreateOpenDialog(const std::string& fileName);

@@ -120,6 +120,21 @@ TEST_F(CommandLineTest, OnScreenTheRunEndsByItselfAfterAFailedLoadIsShown) {
   EXPECT_EQ(ReadFile(StateFile()), StateFileText(10, 20, game));
 }
 
+// Offscreen nobody could dismiss the display of a failed load: the message goes
+// to stderr and the run still ends by itself.
+TEST_F(CommandLineTest, OffscreenAFailedLoadIsPrintedAndTheRunEndsByItself) {
+  WriteFile(game, "[environment]\r\nmousesensitivity = 1e400\r\n");
+  WriteFile(StateFile(), StateFileText(10, 20, game));
+
+  Start({.arguments = {"Taro"}, .screen = Screen::Offscreen});
+
+  EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
+  EXPECT_EQ(ErrorOutput(), "ferrowick-config: 浮動小数点数のオーバーフロー.\n");
+  EXPECT_EQ(ReadFile(game),
+            "[environment]\r\nmousesensitivity = 1e400\r\n\r\n[player]\r\nname = Taro\r\n\r\n");
+  EXPECT_EQ(ReadFile(StateFile()), StateFileText(10, 20, game));
+}
+
 // On a screen, the failures raise the program-level error box, which waits for a user; it
 // is dismissed the way a user would, with Return on a real X server.
 class CommandLineFailureTest : public CommandLineTest {

@@ -313,9 +313,31 @@ TEST(QtDialogs, EnterOrEscClosesTheMessageBox) {
       answered = true;
       QTest::keyClick(modal, key);
     });
-    ui::SystemDialogs().ShowMessage(QStringLiteral("エラー"), QStringLiteral("text"));
+    ui::CreateMessageBox(QStringLiteral("エラー"), QStringLiteral("text"))->exec();
     EXPECT_TRUE(answered);
   }
+}
+
+// Nobody could ever dismiss a box on the offscreen platform: the message goes
+// to standard error and the program goes on instead of hanging.
+TEST(QtDialogs, AMessageOnAPlatformNoUserCanSeeGoesToStandardError) {
+  ASSERT_TRUE(ui::NoUserCanSee());
+  // Should a box come up after all, this closes it so the test fails instead of hanging.
+  bool modalShown = false;
+  QTimer rescue;
+  QObject::connect(&rescue, &QTimer::timeout, [&modalShown] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      modalShown = true;
+      QTest::keyClick(modal, Qt::Key_Escape);
+    }
+  });
+  rescue.start(10);
+  testing::internal::CaptureStderr();
+  ui::SystemDialogs().ShowMessage(QStringLiteral("ferrowick-config"), QStringLiteral("ファイル x を作成できません."));
+  const std::string printed = testing::internal::GetCapturedStderr();
+  rescue.stop();
+  EXPECT_FALSE(modalShown);
+  EXPECT_EQ(printed, "ferrowick-config: ファイル x を作成できません.\n");
 }
 
 }  // namespace
