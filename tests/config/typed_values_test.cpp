@@ -260,9 +260,30 @@ INSTANTIATE_TEST_SUITE_P(
                     SixRow{"NegativeTinyHasNoSign", -DBL_MIN, '.', "0.000000"},
                     SixRow{"SmallestSubnormal", 4.9406564584124654e-324, '.', "0.000000"},
                     SixRow{"NegativeRoundingAwayFromZero", -0.0000006, '.', "-0.000001"},
+                    // The double nearest 0.0000005 lies just below the half, the one
+                    // nearest 0.0000015 just above: the binary value decides.
+                    SixRow{"JustBelowAHalfRoundsDown", 0.0000005, '.', "0.000000"},
+                    SixRow{"JustAboveAHalfRoundsUp", 0.0000015, '.', "0.000002"},
+                    SixRow{"NegativeJustAboveAHalfRoundsAwayFromZero", -0.0000015, '.', "-0.000002"},
+                    SixRow{"QuarterOfAMillionthRoundsDown", 2.5e-7, '.', "0.000000"},
+                    SixRow{"NegativeQuarterOfAMillionthHasNoSign", -2.5e-7, '.', "0.000000"},
+                    SixRow{"NegativeCarryIntoTheWholePart", -0.9999995, '.', "-1.000000"},
+                    SixRow{"NegativeLargeWhole", -1e20, '.', "-100000000000000000000.000000"},
+                    SixRow{"SensitivityStep", 123.0 / 100000, '.', "0.001230"},
                     SixRow{"Infinity", HUGE_VAL, '.', "INF"}, SixRow{"NegativeInfinity", -HUGE_VAL, '.', "-INF"},
                     SixRow{"NotANumber", NAN, '.', "NAN"}),
     [](const testing::TestParamInfo<SixRow>& info) { return std::string(info.param.name); });
+
+// Every spinner position the editor writes: position / 100000 and the position
+// itself, whose decimal digits no binary error may change.
+TEST(SixDecimalsOutputTest, EverySpinnerPositionIsWrittenExactly) {
+  for (int position = 0; position <= 1000; ++position) {
+    char sensitivity[16];
+    std::snprintf(sensitivity, sizeof sensitivity, "0.%03d%02d0", position / 100, position % 100);
+    EXPECT_EQ(config::FormatSixDecimals(position / 100000.0, '.'), sensitivity) << position;
+    EXPECT_EQ(config::FormatSixDecimals(position, '.'), std::to_string(position) + ".000000") << position;
+  }
+}
 
 TEST(SixDecimalsOutputTest, LargestDoubleKeepsEveryDigit) {
   const std::string text = config::FormatSixDecimals(DBL_MAX, '.');
