@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -179,6 +181,74 @@ INSTANTIATE_TEST_SUITE_P(
                     SpacingRow{"BracketsInsideAreNoHeader", " [a=b]", " [a = b]"},
                     SpacingRow{"BytesAroundKept", "\x81=\xFF\0"s, "\x81 = \xFF\0"s}),
     [](const testing::TestParamInfo<SpacingRow>& info) { return std::string(info.param.name); });
+
+// Seeded random texts and edits against a plain vector of lines: the list's
+// one buffer, whether its lines lie in order or not, must never show.
+TEST(LineListTest, RandomEditsMatchAVectorOfLines) {
+  static constexpr char kAlphabet[] = "[]= a\r\n\r\n\x81\xEF\xBB\xBF";
+  for (unsigned seed = 1; seed <= 500; ++seed) {
+    std::mt19937 random(seed);
+    const auto text = [&random](std::size_t most) {
+      std::string bytes(random() % most, '\0');
+      for (char& byte : bytes) byte = kAlphabet[random() % (sizeof kAlphabet - 1)];
+      return bytes;
+    };
+    std::string initial = (random() % 4 == 0 ? "\xEF\xBB\xBF" : "") + text(60);
+    if (random() % 4 == 0) initial += "\0"s + text(20);
+
+    LineList list;
+    list.SetText(initial);
+    std::vector<std::string> model;
+    bool mark = initial.starts_with("\xEF\xBB\xBF");
+    {
+      std::string_view rest(initial);
+      if (mark) rest.remove_prefix(3);
+      rest = rest.substr(0, rest.find('\0'));
+      while (!rest.empty()) {
+        const std::size_t stop = std::min(rest.find('\r'), rest.find('\n'));
+        model.emplace_back(rest.substr(0, stop));
+        rest.remove_prefix(stop == std::string_view::npos ? rest.size() : stop);
+        if (rest.starts_with('\r')) rest.remove_prefix(1);
+        if (rest.starts_with('\n')) rest.remove_prefix(1);
+      }
+    }
+    for (int step = 0; step < 30; ++step) {
+      switch (random() % 5) {
+        case 0:
+        case 1: {
+          const std::string line = text(8);
+          list.Append(line);
+          model.push_back(line);
+          break;
+        }
+        case 2:
+          if (!model.empty()) {
+            const std::size_t at = random() % model.size();
+            const std::string line = text(8);
+            list.Replace(at, line);
+            model[at] = line;
+          }
+          break;
+        case 3:
+          config::ApplyEntrySpacing(list);
+          for (std::string& line : model) {
+            const std::size_t equals = line.find('=');
+            const bool header = line.size() >= 2 && line.front() == '[' && line.back() == ']';
+            if (equals != std::string::npos && !header) line.replace(equals, 1, " = ");
+          }
+          break;
+        default:
+          mark = random() % 2 == 0;
+          list.SetByteOrderMark(mark);
+          break;
+      }
+      ASSERT_EQ(LinesOf(list), model) << "seed " << seed << " step " << step;
+      std::string joined = mark ? "\xEF\xBB\xBF" : "";
+      for (const std::string& line : model) joined += line + "\r\n";
+      ASSERT_EQ(list.Text(), joined) << "seed " << seed << " step " << step;
+    }
+  }
+}
 
 TEST(LineListFileTest, WriteThenReadGivesTheSameLinesAndBytes) {
   TempDir dir;
