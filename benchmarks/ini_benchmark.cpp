@@ -97,7 +97,9 @@ std::string ReadFile(const std::string& path) {
 std::string Floor(const std::string& path) {
   const std::string text = ReadFile(path);
   std::string out;
-  out.reserve(text.size() + text.size() / 8);
+  // Room for the most any text can grow ("=" LF becomes " = " CR LF), so the
+  // floor never pays for a reallocation; pages it never writes cost nothing.
+  out.reserve(text.size() / 2 * 5 + 16);
   config::LineScanner scanner(config::CutAtNul(text));
   std::string_view line;
   while (scanner.Next(line)) {
