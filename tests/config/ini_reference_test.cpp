@@ -132,7 +132,7 @@ class Model {
     return Join(lines);
   }
 
-  const std::vector<std::string> Names() const {
+  std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const Section& section : sections_) {
       names.push_back(section.name);
