@@ -27,11 +27,26 @@ printf '[MainForm]\r\nLeft=100\r\nTop=100\r\n\r\n[Settings]\r\nFilename=%s\r\n\r
   > "$work/ferrowick-config.ini"
 
 export QT_QPA_PLATFORM=offscreen
-hyperfine --warmup 5 --runs 60 --export-json "$work/result.json" \
+hyperfine -N --warmup 10 --runs 200 --export-csv "$work/result.csv" \
   -n editor "$work/ferrowick-config Taro" \
   -n empty-window "$build/empty_window"
-python3 - "$work/result.json" <<'PY' 2>/dev/null || true
-import json, sys
-r = {x["command"]: x["mean"] for x in json.load(open(sys.argv[1]))["results"]}
-print(f"ratio editor / empty window: {r['editor'] / r['empty-window']:.2f}")
-PY
+# Columns: command,mean,stddev,median,user,system,min,max (seconds).
+awk -F, 'NR > 1 { mean[$1] = $2; median[$1] = $4; cpu[$1] = $5 + $6 }
+  END {
+    printf "ratio editor / empty window: mean %.2f, median %.2f, CPU (user+system) %.2f\n",
+      mean["editor"] / mean["empty-window"], median["editor"] / median["empty-window"],
+      cpu["editor"] / cpu["empty-window"]
+  }' "$work/result.csv"
+
+# Instruction counts do not depend on what else the machine is doing: the
+# repeatable measure of the same comparison.
+if command -v valgrind >/dev/null; then
+  instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+      awk '/Collected/ { print $NF }'
+  }
+  editor=$(instructions "$work/ferrowick-config" Taro)
+  empty=$(instructions "$build/empty_window")
+  awk -v e="$editor" -v b="$empty" \
+    'BEGIN { printf "instructions: editor %d, empty window %d, ratio %.2f\n", e, b, e / b }'
+fi

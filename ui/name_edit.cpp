@@ -105,6 +105,11 @@ NameEdit::NameEdit(int maxBytes, QWidget* parent) : QLineEdit(parent), maxBytes_
   setValidator(new CodePageValidator(maxBytes_, accepted_, this));
   connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
   connect(this, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+  // A name may hold characters the window font lacks: unlike the window's
+  // fixed texts, it falls back to other fonts for them.
+  QFont merging = font();
+  merging.setStyleStrategy(QFont::PreferDefault);
+  setFont(merging);
 }
 
 std::string NameEdit::Bytes() const {
