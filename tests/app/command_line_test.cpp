@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
-#include "scratch_folder.h"
+#include "common/temp_dir.h"
 #include "ui/main.h"
 
 using namespace std::string_literals;
-using app_test::ReadBytes;
-using app_test::ScratchFolder;
-using app_test::WriteBytes;
+using test_support::ReadBytes;
+using test_support::TempDir;
+using test_support::WriteBytes;
 
 namespace {
 
@@ -22,7 +22,7 @@ class CommandLineTest : public ::testing::Test {
     app::ProcessCommandLine(form, arguments, [this] { ++terminationRequests; });
   }
 
-  ScratchFolder folder;
+  TempDir folder;
   std::string configFile = folder.File("game.cfg");
   TMainForm form;
   int terminationRequests = 0;

@@ -8,19 +8,19 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
-#include "scratch_folder.h"
+#include "common/temp_dir.h"
 #include "ui/main.h"
 
 using namespace std::string_literals;
-using app_test::ReadBytes;
-using app_test::ScratchFolder;
-using app_test::WriteBytes;
+using test_support::ReadBytes;
+using test_support::TempDir;
+using test_support::WriteBytes;
 
 namespace {
 
 class EditorStateTest : public ::testing::Test {
  protected:
-  ScratchFolder folder;
+  TempDir folder;
   std::string stateFile = folder.File("cfgedit.ini");
   TMainForm form;
 };

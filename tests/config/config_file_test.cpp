@@ -7,16 +7,12 @@
 
 #include <array>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "common/temp_dir.h"
 #include "platform/errors.h"
-
-#include <unistd.h>
 
 namespace {
 
@@ -50,23 +46,8 @@ class FakeControls : public config::SettingControls {
 
 class ConfigFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ferrowick-config-file-"s + info->name() + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    path_ = (dir_ / "config.cfg").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  void WriteFile(std::string_view bytes) {
-    std::ofstream(path_, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-  }
-  std::string ReadFile() const {
-    std::ifstream in(path_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  void WriteFile(std::string_view bytes) { test_support::WriteBytes(path_, bytes); }
+  std::string ReadFile() const { return test_support::ReadBytes(path_); }
   void Load(FakeControls& controls, char separator = '.') {
     config::LoadConfigFile(path_, controls, separator);
   }
@@ -74,8 +55,8 @@ class ConfigFileTest : public testing::Test {
     config::SaveConfigFile(path_, name, controls, separator);
   }
 
-  std::filesystem::path dir_;
-  std::string path_;
+  test_support::TempDir dir_;
+  std::string path_ = dir_.File("config.cfg");
 };
 
 constexpr std::string_view kDesignFile =
@@ -333,14 +314,14 @@ TEST_F(ConfigFileTest, NameBytesTravelUnchanged) {
 }
 
 TEST_F(ConfigFileTest, SaveIntoMissingFolderRaisesCreateErrorAndCreatesNothing) {
-  const std::string missing = (dir_ / "gone" / "config.cfg").string();
+  const std::string missing = dir_.File("gone/config.cfg");
   try {
     config::SaveConfigFile(missing, {}, FakeControls{}, '.');
     FAIL() << "no error raised";
   } catch (const platform::EFCreateError& error) {
     EXPECT_EQ(error.message(), "ファイル " + missing + " を作成できません");
   }
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "gone"));
+  EXPECT_EQ(dir_.Listing(), "");
 }
 
 }  // namespace

@@ -16,16 +16,16 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/system_calls.h"
-#include "temp_dir.h"
+#include "common/temp_dir.h"
 
 namespace {
 
 using namespace std::string_literals;
 using config::IniDocument;
 using config::LineList;
-using config_test::ReadBytes;
-using config_test::TempDir;
-using config_test::WriteBytes;
+using test_support::ReadBytes;
+using test_support::TempDir;
+using test_support::WriteBytes;
 
 constexpr std::string_view kDefault = "<default>";
 

@@ -14,7 +14,7 @@
 
 #include "config/ini_document.h"
 #include "config/line_list.h"
-#include "temp_dir.h"
+#include "common/temp_dir.h"
 
 namespace {
 
@@ -328,13 +328,13 @@ TEST(IniReferenceTest, ParsedDocumentsMatchTheModel) {
 
 // Open may keep the file's own bytes instead of a copy; it must still agree.
 TEST(IniReferenceTest, OpenedDocumentsMatchTheModel) {
-  config_test::TempDir dir;
+  test_support::TempDir dir;
   const std::string file = dir.File("config.cfg");
   for (unsigned seed = 1001; seed <= 1060; ++seed) {
     Generator random(seed);
     // Read back in the spaced form too, which Open keeps as it reads it.
     const std::string text = seed % 2 ? random.Text() : Model(random.Text()).Spaced();
-    config_test::WriteBytes(file, text);
+    test_support::WriteBytes(file, text);
     IniDocument doc = IniDocument::Open(file);
     Model model(text);
     ASSERT_EQ(doc.SpacedText(), model.Spaced()) << "seed " << seed;

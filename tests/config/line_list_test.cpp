@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "temp_dir.h"
+#include "common/temp_dir.h"
 
 namespace {
 
 using namespace std::string_literals;
 using config::LineList;
-using config_test::ReadBytes;
-using config_test::TempDir;
-using config_test::WriteBytes;
+using test_support::ReadBytes;
+using test_support::TempDir;
+using test_support::WriteBytes;
 
 std::vector<std::string> LinesOf(const LineList& list) {
   std::vector<std::string> lines;

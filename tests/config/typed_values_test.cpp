@@ -16,7 +16,7 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "temp_dir.h"
+#include "common/temp_dir.h"
 
 namespace {
 
@@ -321,7 +321,7 @@ class GermanNumericLocaleTest : public testing::Test {
   }
 
  private:
-  config_test::TempDir dir_;
+  test_support::TempDir dir_;
 };
 
 TEST_F(GermanNumericLocaleTest, RealsIgnoreTheProcessLocale) {
