@@ -17,8 +17,12 @@
 #include "platform/files.h"
 #include "platform/system_calls.h"
 #include "common/temp_dir.h"
+#include "document_forms.h"
 
 namespace {
+
+using config_test::PlainByLineList;
+using config_test::SpacedByLineList;
 
 using namespace std::string_literals;
 using config::IniDocument;
@@ -29,19 +33,6 @@ using test_support::WriteBytes;
 
 constexpr std::string_view kDefault = "<default>";
 
-// The spaced form made the long way: copy lines, respace, join.
-std::string SpacedByLineList(const IniDocument& doc) {
-  LineList lines;
-  doc.CopyLines(lines);
-  config::ApplyEntrySpacing(lines);
-  return lines.Text();
-}
-
-std::string PlainByLineList(const IniDocument& doc) {
-  LineList lines;
-  doc.CopyLines(lines);
-  return lines.Text();
-}
 
 void SaveSpacedText(const IniDocument& doc) { platform::ReplaceFileContent(doc.FileName(), doc.SpacedText()); }
 

@@ -15,8 +15,12 @@
 #include "config/ini_document.h"
 #include "config/line_list.h"
 #include "common/temp_dir.h"
+#include "document_forms.h"
 
 namespace {
+
+using config_test::PlainByLineList;
+using config_test::SpacedByLineList;
 
 using config::IniDocument;
 using config::LineList;
@@ -269,18 +273,6 @@ class Generator {
   std::mt19937 random_;
 };
 
-std::string SpacedByLineList(const IniDocument& doc) {
-  LineList lines;
-  doc.CopyLines(lines);
-  config::ApplyEntrySpacing(lines);
-  return lines.Text();
-}
-
-std::string PlainByLineList(const IniDocument& doc) {
-  LineList lines;
-  doc.CopyLines(lines);
-  return lines.Text();
-}
 
 // Runs random reads and writes on doc and model side by side.
 void Exercise(Generator& random, IniDocument& doc, Model& model, unsigned seed) {

@@ -1,5 +1,5 @@
-// The widget suites share one QApplication, configured as the program
-// configures its own. It is created in an environment so that listing the
+// The suites that need widgets share one QApplication, configured as the
+// program configures its own. It is created in an environment so that listing the
 // tests needs no display. Qt's file dialog keeps its view state in the user's
 // Qt settings; during the suite those live in a scratch folder.
 
@@ -30,7 +30,7 @@ class QtEnvironment : public ::testing::Environment {
 
  private:
   int argc_ = 1;
-  char name_[9] = "ui_tests";
+  char name_[11] = "qt_tests";
   char* argv_[2] = {name_, nullptr};
   std::unique_ptr<QTemporaryDir> settings_;
   std::unique_ptr<QApplication> application_;
