@@ -28,6 +28,17 @@ class WindowStateTest : public EditorTest {
     return window.value_or(0);
   }
 
+  // The main window stands exactly at x, y; closing it ends the run normally.
+  void ExpectMainWindowAtThenClose(int x, int y) {
+    const WindowId window = MainWindow();
+    ASSERT_NE(window, 0u);
+    const auto geometry = X().Geometry(window);
+    EXPECT_EQ(geometry.x, x);
+    EXPECT_EQ(geometry.y, y);
+    X().Close(window);
+    EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
+  }
+
   mode_t Mode(const std::string& file) {
     struct stat info {};
     stat(file.c_str(), &info);
@@ -44,14 +55,7 @@ TEST_F(WindowStateTest, WithoutStateFileOpenDialogComesFirstThenWindowAtDefaultP
       << "the main window shows only after the open dialog";
   X().PressKeys(*dialog, {"Escape"});
 
-  const WindowId window = MainWindow();
-  ASSERT_NE(window, 0u);
-  const auto geometry = X().Geometry(window);
-  EXPECT_EQ(geometry.x, 100);
-  EXPECT_EQ(geometry.y, 100);
-  X().Close(window);
-
-  EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
+  ExpectMainWindowAtThenClose(100, 100);
   EXPECT_EQ(ReadFile(StateFile()), StateFileText(100, 100, ""));
 }
 
@@ -60,14 +64,7 @@ TEST_F(WindowStateTest, RemembersOffScreenPositionExactly) {
   WriteFile(StateFile(), StateFileText(-20, 5000, game));
   Start({});
 
-  const WindowId window = MainWindow();
-  ASSERT_NE(window, 0u);
-  const auto geometry = X().Geometry(window);
-  EXPECT_EQ(geometry.x, -20);
-  EXPECT_EQ(geometry.y, 5000);
-  X().Close(window);
-
-  EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
+  ExpectMainWindowAtThenClose(-20, 5000);
   EXPECT_EQ(ReadFile(StateFile()), StateFileText(-20, 5000, game));
 }
 
@@ -83,13 +80,7 @@ TEST_F(WindowStateTest, MovedWindowOpensWhereItWasLeft) {
   EXPECT_EQ(ReadFile(StateFile()), StateFileText(300, 250, game));
 
   Start({});
-  window = MainWindow();
-  ASSERT_NE(window, 0u);
-  const auto geometry = X().Geometry(window);
-  EXPECT_EQ(geometry.x, 300);
-  EXPECT_EQ(geometry.y, 250);
-  X().Close(window);
-  EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
+  ExpectMainWindowAtThenClose(300, 250);
 }
 
 TEST_F(WindowStateTest, UnreadableStateFileStopsStartupWithErrorBox) {
@@ -142,14 +133,7 @@ TEST_F(WindowStateTest, WaylandSessionAskingQtForWaylandStillPlacesTheWindowThro
   Start({.extraEnvironment = {"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland",
                               "QT_QPA_PLATFORM=wayland"}});
 
-  const WindowId window = MainWindow();
-  ASSERT_NE(window, 0u);
-  const auto geometry = X().Geometry(window);
-  EXPECT_EQ(geometry.x, -20);
-  EXPECT_EQ(geometry.y, 5000);
-  X().Close(window);
-
-  EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
+  ExpectMainWindowAtThenClose(-20, 5000);
 }
 
 struct NoDisplayCase {
