@@ -82,7 +82,10 @@ std::string FormatWholeNumber(std::int32_t value) { return std::to_string(value)
 
 std::optional<long double> ParseReal(std::string_view text, char decimalSeparator) {
   // The text is checked here and copied in the "C" form that strtold reads
-  // with correct rounding: "." as separator, nothing else.
+  // with correct rounding: "." as separator, nothing else. "." is taken as
+  // well as the user's separator: the game and the editor write it on most
+  // systems, and a file from one of them must not lose its values to a
+  // comma locale. Still only one separator per number.
   std::string normal;
   normal.reserve(text.size() + 1);
   std::size_t at = 0;
@@ -94,7 +97,7 @@ std::optional<long double> ParseReal(std::string_view text, char decimalSeparato
   for (; at < text.size(); ++at) {
     if (IsDigit(text[at])) {
       ++digits;
-    } else if (text[at] == decimalSeparator && !separator) {
+    } else if ((text[at] == decimalSeparator || text[at] == '.') && !separator) {
       separator = true;
       normal.push_back('.');
       continue;

@@ -15,7 +15,8 @@ std::optional<std::int32_t> ParseWholeNumber(std::string_view text);
 std::string FormatWholeNumber(std::int32_t value);
 
 // A real-number text parsed in extended precision; nullopt when it does not
-// match or does not fit. The result may lie beyond the double range.
+// match or does not fit. The result may lie beyond the double range. Its one
+// decimal separator may be decimalSeparator or ".".
 std::optional<long double> ParseReal(std::string_view text, char decimalSeparator);
 // The six-decimal form "0.000000", halves rounded away from zero.
 std::string FormatSixDecimals(double value, char decimalSeparator);

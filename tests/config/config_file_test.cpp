@@ -238,11 +238,29 @@ TEST_F(ConfigFileTest, LaterLoadKeepsValuesOfKeysTheSecondFileLacks) {
 }
 
 TEST_F(ConfigFileTest, CommaSeparatorReadsCommaReals) {
-  WriteFile("[environment]\r\nmousesensitivity=0,0025\r\neyeheight=0.5\r\n");
+  WriteFile("[environment]\r\nmousesensitivity=0,0025\r\neyeheight=150,25\r\n");
   FakeControls controls;
   Load(controls, ',');
   EXPECT_EQ(controls["mousesensitivity"], 250);
-  EXPECT_EQ(controls["eyeheight"], 130);  // "." is invalid there: default kept
+  EXPECT_EQ(controls["eyeheight"], 150);
+}
+
+// A file as the game writes it, loaded and saved where the separator is ",":
+// the user's values survive, written in the user's form.
+TEST_F(ConfigFileTest, CommaSeparatorKeepsTheValuesOfAPointFile) {
+  WriteFile("[environment]\r\nmousesensitivity = 0.0025\r\neyeheight = 150.000000\r\n");
+  FakeControls controls;
+  Load(controls, ',');
+  EXPECT_EQ(controls["mousesensitivity"], 250);
+  EXPECT_EQ(controls["eyeheight"], 150);
+
+  Save(controls, {}, ',');
+  const std::string text = ReadFile();
+  EXPECT_NE(text.find("mousesensitivity = 0,002500\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("eyeheight = 150,000000\r\n"), std::string::npos) << text;
+  FakeControls again;
+  Load(again, ',');
+  EXPECT_EQ(again.values, controls.values);
 }
 
 struct FailingRowCase {

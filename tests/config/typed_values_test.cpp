@@ -163,14 +163,25 @@ INSTANTIATE_TEST_SUITE_P(
                     RealRow{"SmallestSubnormal", "4.9406564584124654e-324", '.', 4.9406564584124654e-324},
                     RealRow{"RoundsDownToLargestDouble", "1.7976931348623158e308", '.', DBL_MAX},
                     RealRow{"CommaSeparator", "0,001000", ',', 0.001},
-                    RealRow{"CommaWithExponent", "1,5e2", ',', 150.0}),
+                    RealRow{"CommaWithExponent", "1,5e2", ',', 150.0},
+                    // Files written where the separator is "." keep their values.
+                    RealRow{"PointUnderComma", "0.001000", ',', 0.001},
+                    RealRow{"SensitivityUnderComma", "0.0025", ',', 0.0025},
+                    RealRow{"EyeHeightUnderComma", "150.000000", ',', 150.0},
+                    RealRow{"PointWithExponentUnderComma", "-2.5E-3", ',', -0.0025},
+                    RealRow{"PointFirstUnderComma", ".5", ',', 0.5},
+                    RealRow{"PointUnderOtherSeparator", " 1.5 ", '\'', 1.5},
+                    RealRow{"OtherSeparator", "1'5", '\'', 1.5}),
     [](const testing::TestParamInfo<RealRow>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Invalid, RealTest,
-    testing::Values(RealRow{"Empty", "", '.', std::nullopt}, RealRow{"OtherSeparator", "0,0025", '.', std::nullopt},
+    testing::Values(RealRow{"Empty", "", '.', std::nullopt}, RealRow{"CommaUnderPoint", "0,0025", '.', std::nullopt},
                     RealRow{"ThousandsSeparator", "1,000.5", '.', std::nullopt},
-                    RealRow{"PointUnderComma", "0.001000", ',', std::nullopt},
+                    RealRow{"CommaAndPointUnderComma", "1,000.5", ',', std::nullopt},
+                    RealRow{"PointAndCommaUnderComma", "1.000,5", ',', std::nullopt},
+                    RealRow{"TwoPointsUnderComma", "1.2.3", ',', std::nullopt},
+                    RealRow{"CommaUnderOtherSeparator", "1,5", '\'', std::nullopt},
                     RealRow{"TrailingLetter", "0.0025x", '.', std::nullopt},
                     RealRow{"Infinity", "inf", '.', std::nullopt}, RealRow{"NotANumber", "nan", '.', std::nullopt},
                     RealRow{"Hexadecimal", "0x1p3", '.', std::nullopt},
@@ -334,6 +345,7 @@ TEST_F(GermanNumericLocaleTest, RealsIgnoreTheProcessLocale) {
   EXPECT_EQ(config::FormatSixDecimals(0.001, ','), "0,001000");
   EXPECT_EQ(config::ParseReal("0.0025", '.'), 0.0025L);
   EXPECT_EQ(config::ParseReal("0,0025", ','), 0.0025L);
+  EXPECT_EQ(config::ParseReal("0.0025", ','), 0.0025L);
   EXPECT_EQ(config::ParseReal("0,0025", '.'), std::nullopt);
 }
 
