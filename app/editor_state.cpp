@@ -1,8 +1,11 @@
 #include "app/editor_state.h"
 
+#include <cstdlib>
+
 #include "config/ini_document.h"
 #include "config/typed_values.h"
 #include "platform/process.h"
+#include "platform/user_folders.h"
 #include "ui/main.h"
 
 namespace app {
@@ -14,7 +17,11 @@ constexpr std::int32_t kDefaultPosition = 100;
 
 }  // namespace
 
-std::string EditorStateFile() {
+std::string EditorStateFile(StateLocation location) {
+  if (location == StateLocation::ConfigHome) {
+    return platform::ConfigHomeStateFileName(
+        platform::ConfigHome(std::getenv("XDG_CONFIG_HOME"), platform::HomeFolder()));
+  }
   return platform::EditorStateFileName(platform::ExecutablePath());
 }
 
@@ -27,7 +34,11 @@ void LoadEditorState(TMainForm& form, const std::string& stateFile) {
   form.OpenDialog.FileName = doc.ReadString(kSettingsSection, "Filename", "");
 }
 
-void SaveEditorState(const TMainForm& form, const std::string& stateFile) {
+void SaveEditorState(const TMainForm& form, const std::string& stateFile, StateLocation location) {
+  if (location == StateLocation::ConfigHome) {
+    const auto slash = stateFile.rfind('/');
+    if (slash != std::string::npos && slash > 0) platform::CreateFolders(stateFile.substr(0, slash));
+  }
   // Opening first makes an unreadable file fail before anything is replaced.
   auto doc = config::IniDocument::Open(stateFile);
   doc.Clear();

@@ -1,6 +1,8 @@
 #pragma once
 // The editor state file: the window position and the path of the configuration
-// file, kept beside the executable between runs.
+// file, kept between runs beside the executable (a portable copy) or in the
+// user's configuration folder (an installed copy, whose folder the user cannot
+// write).
 
 #include <string>
 
@@ -8,8 +10,23 @@ class TMainForm;
 
 namespace app {
 
-// The executable's path with its extension replaced by ".ini".
-std::string EditorStateFile();
+enum class StateLocation {
+  // The executable's path with its extension replaced by ".ini".
+  BesideExecutable,
+  // $XDG_CONFIG_HOME/ferrowick-config/ferrowick-config.ini, ~/.config when
+  // that is unset or not absolute; saving creates the folder.
+  ConfigHome,
+};
+
+// Chosen when building (the CMake option FERROWICK_STATE_IN_CONFIG_HOME).
+#ifdef FERROWICK_STATE_IN_CONFIG_HOME
+inline constexpr StateLocation kStateLocation = StateLocation::ConfigHome;
+#else
+inline constexpr StateLocation kStateLocation = StateLocation::BesideExecutable;
+#endif
+
+// The editor state file's full path for this process.
+std::string EditorStateFile(StateLocation location = kStateLocation);
 
 // Moves the window to the remembered position (100, 100 when missing or not a
 // whole number) and restores OpenDialog.FileName. A missing file is no error;
@@ -18,7 +35,10 @@ void LoadEditorState(TMainForm& form, const std::string& stateFile);
 
 // Rewrites the file whole, in the plain form: the window's current position and
 // OpenDialog.FileName, nothing else. Throws platform::EFOpenError,
-// EFCreateError or EWriteError and then leaves the old file as it was.
-void SaveEditorState(const TMainForm& form, const std::string& stateFile);
+// EFCreateError or EWriteError and then leaves the old file as it was. In the
+// user's configuration folder the file's folder is created first when missing;
+// beside the executable no folder is ever created.
+void SaveEditorState(const TMainForm& form, const std::string& stateFile,
+                     StateLocation location = kStateLocation);
 
 }  // namespace app

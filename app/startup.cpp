@@ -86,7 +86,7 @@ int RunEditor(int argc, char** argv) {
   // abort.
   std::optional<TMainForm> form;
   if (!RunStep(CodeOf(&CreateMainForm), [&] { CreateMainForm(form); })) return 1;
-  const std::string stateFile = platform::EditorStateFileName(executable);
+  const std::string stateFile = EditorStateFile();
 
   if (!RunStep(CodeOf(&LoadEditorState), [&] { LoadEditorState(*form, stateFile); })) return 1;
   if (!RunStep(CodeOf<CommandLineStep>(&ProcessCommandLine),

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <climits>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -25,12 +28,59 @@ class EditorStateTest : public ::testing::Test {
   TMainForm form;
 };
 
-TEST(EditorStateFile, SitsBesideTheRunningExecutableWithIniExtension) {
+std::string RunningExecutable() {
   char buffer[PATH_MAX];
   const auto length = readlink("/proc/self/exe", buffer, sizeof buffer);
-  ASSERT_GT(length, 0);
+  return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+}
+
+// Sets an environment variable (nullptr: unsets it) for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(EditorStateFile, PortableCopyKeepsItBesideTheRunningExecutableWithIniExtension) {
+  ASSERT_FALSE(RunningExecutable().empty());
   // The suite's executable has no extension, so ".ini" is appended.
-  EXPECT_EQ(app::EditorStateFile(), std::string(buffer, static_cast<std::size_t>(length)) + ".ini");
+  EXPECT_EQ(app::EditorStateFile(app::StateLocation::BesideExecutable), RunningExecutable() + ".ini");
+}
+
+TEST(EditorStateFile, InstalledCopyKeepsItInTheUsersConfigurationFolder) {
+  const ScopedEnv home("HOME", "/home/taro");
+  const struct {
+    const char* xdgConfigHome;
+    std::string expected;
+  } cases[] = {
+      {"/srv/conf", "/srv/conf/ferrowick-config/ferrowick-config.ini"},
+      {nullptr, "/home/taro/.config/ferrowick-config/ferrowick-config.ini"},
+      {"", "/home/taro/.config/ferrowick-config/ferrowick-config.ini"},
+      {"relative/conf", "/home/taro/.config/ferrowick-config/ferrowick-config.ini"},
+  };
+  for (const auto& c : cases) {
+    const ScopedEnv xdg("XDG_CONFIG_HOME", c.xdgConfigHome);
+    EXPECT_EQ(app::EditorStateFile(app::StateLocation::ConfigHome), c.expected)
+        << "XDG_CONFIG_HOME=" << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)");
+  }
+}
+
+TEST(EditorStateFile, FollowsTheRuleThisBuildWasConfiguredFor) {
+  const ScopedEnv xdg("XDG_CONFIG_HOME", "/srv/conf");
+#ifdef FERROWICK_STATE_IN_CONFIG_HOME
+  EXPECT_EQ(app::EditorStateFile(), "/srv/conf/ferrowick-config/ferrowick-config.ini");
+#else
+  EXPECT_EQ(app::EditorStateFile(), RunningExecutable() + ".ini");
+#endif
 }
 
 TEST_F(EditorStateTest, MissingFileGivesDefaultPositionAndNoConfigurationFile) {
@@ -122,13 +172,46 @@ TEST_F(EditorStateTest, SaveIntoMissingFolderFailsWithCreateErrorAndCreatesNothi
   form.OpenDialog.FileName = "a.cfg";
 
   try {
-    app::SaveEditorState(form, missing);
+    app::SaveEditorState(form, missing, app::StateLocation::BesideExecutable);
     FAIL() << "saving into a missing folder succeeded";
   } catch (const platform::EFCreateError& error) {
     EXPECT_EQ(error.className(), "EFCreateError");
     EXPECT_EQ(error.message(), "ファイル " + missing + " を作成できません");
   }
   EXPECT_EQ(folder.Listing(), "");
+}
+
+TEST_F(EditorStateTest, SaveInConfigurationFolderCreatesTheMissingFoldersPrivately) {
+  const std::string nested = folder.File("config/ferrowick-config/ferrowick-config.ini");
+  form.move(3, 4);
+  form.OpenDialog.FileName = "a.cfg";
+
+  app::SaveEditorState(form, nested, app::StateLocation::ConfigHome);
+
+  EXPECT_EQ(ReadBytes(nested), "[MainForm]\r\nLeft=3\r\nTop=4\r\n\r\n[Settings]\r\nFilename=a.cfg\r\n\r\n");
+  for (const char* made : {"config", "config/ferrowick-config"}) {
+    struct stat status {};
+    ASSERT_EQ(stat(folder.File(made).c_str(), &status), 0) << made;
+    EXPECT_EQ(status.st_mode & 07777, 0700u) << made;
+  }
+  // The next exit finds the folder there and simply rewrites the file.
+  form.move(5, 6);
+  app::SaveEditorState(form, nested, app::StateLocation::ConfigHome);
+  EXPECT_EQ(ReadBytes(nested), "[MainForm]\r\nLeft=5\r\nTop=6\r\n\r\n[Settings]\r\nFilename=a.cfg\r\n\r\n");
+}
+
+TEST_F(EditorStateTest, SaveInConfigurationFolderThatCannotBeMadeFailsWithCreateError) {
+  // A file where a folder should be: no folder can be made there, root or not.
+  WriteBytes(folder.File("config"), "not a folder");
+  const std::string blocked = folder.File("config/ferrowick-config/ferrowick-config.ini");
+
+  try {
+    app::SaveEditorState(form, blocked, app::StateLocation::ConfigHome);
+    FAIL() << "saving below a file succeeded";
+  } catch (const platform::EFCreateError& error) {
+    EXPECT_EQ(error.message(), "ファイル " + blocked + " を作成できません");
+  }
+  EXPECT_EQ(ReadBytes(folder.File("config")), "not a folder");
 }
 
 }  // namespace

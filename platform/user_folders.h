@@ -1,0 +1,38 @@
+#pragma once
+// Where the user's own files live on a desktop: the configuration folder and
+// the game's Wine prefixes. The rules are pure functions of their inputs so that
+// tests can give them any environment and a fake home folder.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The user's home folder: $HOME when it is an absolute path, else the password
+// database's entry; empty when neither is known.
+std::string HomeFolder();
+
+// The folder for the user's configuration files: xdgConfigHome when it is an
+// absolute path (an unset, empty or relative value is ignored, as the XDG base
+// directory rules say), else home + "/.config".
+std::string ConfigHome(const char* xdgConfigHome, std::string_view home);
+
+// The editor state file of a copy that keeps it with the user's configuration:
+// configHome + "/ferrowick-config/ferrowick-config.ini".
+std::string ConfigHomeStateFileName(std::string_view configHome);
+
+// Creates folder and every missing folder above it, each private to the user
+// (0700), like "mkdir -p". Existing folders are left as they are. A folder that
+// cannot be created is no error here: writing a file into it reports that.
+void CreateFolders(const std::string& folder);
+
+// The "drive_c" folder of every Wine prefix found under home: the default
+// prefix, Steam's Proton prefixes (native, the ~/.steam link and Flatpak),
+// Lutris's default game folders and Bottles (native and Flatpak); winePrefix
+// ($WINEPREFIX, may be null) comes first. Only folders that exist, each once
+// (links resolved), in that order, prefixes of one place sorted by name.
+// Reads a handful of folders: cheap enough to run whenever a dialog opens.
+std::vector<std::string> WinePrefixDriveFolders(std::string_view home, const char* winePrefix);
+
+}  // namespace platform
