@@ -1,11 +1,15 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <random>
 #include <string>
@@ -20,13 +24,21 @@ namespace {
 constexpr int kMaxLinkDepth = 40;
 // Keeps a temporary name within NAME_MAX however long the target's name is.
 constexpr std::size_t kMaxNameStemInTemporary = 200;
+// How long an in-place save waits for another program's lock on the file
+// before it counts the file as held: long enough for any save of ours.
+constexpr int kLockWaitSteps = 1000;
+constexpr long kLockWaitStepNanoseconds = 10'000'000;
+
+template <typename Call>
+auto Retrying(Call call) {
+  for (;;) {
+    const auto result = call();
+    if (!(result < 0 && errno == EINTR)) return result;
+  }
+}
 
 int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = System().open(path.c_str(), flags, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  return Retrying([&] { return System().open(path.c_str(), flags, mode); });
 }
 
 // Owns a descriptor: closes it on every way out of a scope.
@@ -108,17 +120,10 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::optional<std::string> ReadLink(const std::string& path) {
-  std::string target(256, '\0');
-  for (;;) {
-    const ssize_t length = System().readlink(path.c_str(), target.data(), target.size());
-    if (length < 0) return std::nullopt;
-    if (static_cast<std::size_t>(length) < target.size()) {
-      target.resize(static_cast<std::size_t>(length));
-      return target;
-    }
-    target.resize(target.size() * 2);
-  }
+// The folder holding path, in a form open() takes.
+std::string FolderOf(const std::string& path) {
+  const std::string prefix = FolderPrefix(path);
+  return prefix.empty() ? std::string(".") : prefix;
 }
 
 struct Target {
@@ -128,13 +133,17 @@ struct Target {
 };
 
 // Follows symbolic links to the file that is really written: the link itself
-// stays a link. A dangling link yields its missing target; a cycle, an
-// unreadable link or an unsearchable folder yields nothing.
-std::optional<Target> ResolveTarget(const std::string& name) {
+// stays a link. A dangling link yields its missing target. A cycle, an
+// unreadable link or a failed look-up yields the errno that refuses the save.
+std::optional<Target> ResolveTarget(const std::string& name, int& error) {
   Target target{name};
   for (int depth = 0; depth <= kMaxLinkDepth; ++depth) {
-    if (System().lstat(target.path.c_str(), &target.status) != 0) {
-      if (errno != ENOENT) return std::nullopt;
+    if (Retrying([&] { return System().lstat(target.path.c_str(), &target.status); }) != 0) {
+      // Only "no such file" means missing; any other failure refuses the save.
+      if (errno != ENOENT && errno != ENOTDIR) {
+        error = errno;
+        return std::nullopt;
+      }
       target.exists = false;
       return target;
     }
@@ -142,20 +151,25 @@ std::optional<Target> ResolveTarget(const std::string& name) {
       target.exists = true;
       return target;
     }
-    const auto link = ReadLink(target.path);
-    if (!link || link->empty()) return std::nullopt;
+    const auto link = ReadSymbolicLink(target.path);
+    if (!link || link->empty()) {
+      error = link ? ENOENT : errno;
+      return std::nullopt;
+    }
     target.path = (*link)[0] == '/' ? *link : FolderPrefix(target.path) + *link;
   }
+  error = ELOOP;
   return std::nullopt;
 }
 
 // Opens the existing file for writing without truncating it and closes it at
 // once: mode bits, ACLs, the immutable flag and read-only mounts all answer here.
-bool CanWriteExisting(const std::string& path) {
+// 0, or the errno of the refusal.
+int ProbeWriting(const std::string& path) {
   const int fd = OpenRetrying(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   System().close(fd);
-  return true;
+  return 0;
 }
 
 std::string RandomSuffix() {
@@ -167,20 +181,34 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-// A new file beside the target, under a name nobody else uses. Removed again
-// unless it was renamed over the target.
+// The file system has no unnamed files (or the kernel predates them).
+bool IsUnnamedFileUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// A new file beside the target. Where the file system allows, it starts
+// without a name and gets one only just before the rename, so a save killed
+// while writing leaves nothing behind; otherwise it is created under a random
+// name nobody else uses. Either way it is gone again unless it was renamed
+// over the target.
 class TemporaryFile {
  public:
   // Leaves valid() false, with the reason in error(), when no file could be created.
-  TemporaryFile(const std::string& target, mode_t mode) : fd_(-1) {
-    const std::string stem = BaseName(target).substr(0, kMaxNameStemInTemporary);
+  TemporaryFile(const std::string& target, mode_t mode, bool tryUnnamed) : target_(target), fd_(-1) {
+    if (tryUnnamed) {
+      const int fd = OpenRetrying(FolderOf(target), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+      error_ = fd < 0 ? errno : 0;
+      if (fd >= 0 || !IsUnnamedFileUnsupported(error_)) {
+        fd_.reset(fd);
+        unnamed_ = fd >= 0;
+        return;
+      }
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
-      path_ = FolderPrefix(target) + "." + stem + "." + RandomSuffix();
+      path_ = NewName();
       const int fd = OpenRetrying(path_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
       error_ = fd < 0 ? errno : 0;
       if (fd >= 0 || error_ != EEXIST) {
         fd_.reset(fd);
-        created_ = fd >= 0;
+        named_ = fd >= 0;
         return;
       }
     }
@@ -193,19 +221,45 @@ class TemporaryFile {
   int error() const { return error_; }
   int fd() const { return fd_.get(); }
   const std::string& path() const { return path_; }
+
+  // Gives an unnamed file its random name beside the target; 0, or the errno
+  // of the refusal. ENOENT here means /proc is not there to name it through.
+  int giveName() {
+    if (!unnamed_) return 0;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      path_ = NewName();
+      if (Retrying([&] {
+            return System().linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW);
+          }) == 0) {
+        unnamed_ = false;
+        named_ = true;
+        return 0;
+      }
+      if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+  }
   bool close() { return fd_.close(); }
-  void renamed() { created_ = false; }
+  void renamed() { named_ = false; }
   void discard() {
     if (fd_.valid()) fd_.close();
-    if (created_) System().unlink(path_.c_str());
-    created_ = false;
+    if (named_) System().unlink(path_.c_str());
+    named_ = false;
   }
 
  private:
+  std::string NewName() const {
+    return FolderPrefix(target_) + "." + BaseName(target_).substr(0, kMaxNameStemInTemporary) + "." +
+           RandomSuffix();
+  }
+
+  std::string target_;
   std::string path_;
   Descriptor fd_;
   int error_ = 0;
-  bool created_ = false;
+  bool unnamed_ = false;
+  bool named_ = false;
 };
 
 // Gives the new file the old one's owner, group and mode. False when the owner
@@ -220,6 +274,52 @@ bool TakeOverOwnerAndMode(int fd, const struct stat& old) {
   return System().fchmod(fd, old.st_mode & 07777) == 0;
 }
 
+// One attribute list or value, sized by asking first; nullopt with errno set.
+template <typename Get>
+std::optional<std::string> ReadAttributeBytes(Get get) {
+  for (;;) {
+    const ssize_t size = Retrying([&] { return get(nullptr, 0); });
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (size == 0) return bytes;
+    const ssize_t got = Retrying([&] { return get(bytes.data(), bytes.size()); });
+    if (got >= 0) {
+      bytes.resize(static_cast<std::size_t>(got));
+      return bytes;
+    }
+    if (errno != ERANGE) return std::nullopt;  // grew meanwhile: ask again
+  }
+}
+
+// Copies the old file's extended attributes onto the new one: its POSIX ACL
+// (system.posix_acl_access, which also holds the group bits as its mask), the
+// user.* attributes and whatever else the file system shows us. Security
+// labels are the system's to set on a new file. False when any attribute
+// cannot be carried, so the caller writes in place instead.
+bool CarryAttributes(const std::string& path, int to) {
+  Descriptor from(OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!from.valid()) return false;
+  const auto names =
+      ReadAttributeBytes([&](char* data, std::size_t size) { return System().flistxattr(from.get(), data, size); });
+  if (!names) return errno == EOPNOTSUPP;  // no attributes on this file system at all
+  for (std::size_t at = 0; at < names->size();) {
+    const std::string name = names->c_str() + at;
+    at += name.size() + 1;
+    if (name.empty() || name.starts_with("security.")) continue;
+    const auto value = ReadAttributeBytes([&](char* data, std::size_t size) {
+      return System().fgetxattr(from.get(), name.c_str(), data, size);
+    });
+    if (!value) {
+      if (errno == ENODATA) continue;  // removed since the list was taken
+      return false;
+    }
+    if (Retrying([&] { return System().fsetxattr(to, name.c_str(), value->data(), value->size(), 0); }) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Makes the rename itself durable; the file is already replaced, so a failure
 // here changes nothing the user could act on.
 void SyncFolderBestEffort(const std::string& target) {
@@ -228,10 +328,25 @@ void SyncFolderBestEffort(const std::string& target) {
   if (fd.valid()) System().fsync(fd.get());
 }
 
+// Takes the exclusive advisory lock, so that in-place saves into one file
+// follow one another. A file system without locks is written unlocked; a lock
+// that another program holds for long counts as a file held open by it.
+void LockExclusive(const std::string& name, int fd) {
+  for (int step = 0;; ++step) {
+    if (Retrying([&] { return System().flock(fd, LOCK_EX | LOCK_NB); }) == 0) return;
+    const int error = errno;
+    if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS) return;
+    if (error != EWOULDBLOCK || step == kLockWaitSteps) ThrowRefused(name, error);
+    const timespec pause{0, kLockWaitStepNanoseconds};
+    ::nanosleep(&pause, nullptr);
+  }
+}
+
 // Rewrites the existing file through its own inode, for when a rename would
-// change what the user sees of it (hard links, another owner, a folder we
-// cannot write). Space is reserved first so a full disk shows before any old
-// byte changes; a later failure writes the old bytes back.
+// change what the user sees of it (hard links, another owner, attributes that
+// cannot be carried, a folder we cannot write). Under an exclusive lock, space
+// is reserved first so a full disk shows before any old byte changes; a later
+// failure writes the old bytes back.
 void WriteInPlace(const std::string& name, const std::string& path, std::string_view bytes) {
   bool canRestore = true;
   int rawFd = OpenRetrying(path, O_RDWR | O_CLOEXEC);
@@ -241,11 +356,12 @@ void WriteInPlace(const std::string& name, const std::string& path, std::string_
   }
   if (rawFd < 0) ThrowRefused(name, errno);
   Descriptor fd(rawFd);
+  LockExclusive(name, fd.get());
 
   std::string old;
   if (canRestore && !ReadAll(fd.get(), old)) canRestore = false;
   struct stat before {};
-  if (System().fstat(fd.get(), &before) != 0) throw EWriteError();
+  if (System().fstat(fd.get(), &before) != 0) ThrowRefused(name, errno);
 
   const auto newLength = static_cast<off_t>(bytes.size());
   if (newLength > 0 && System().fallocate(fd.get(), 0, newLength) != 0) {
@@ -271,12 +387,92 @@ void WriteInPlace(const std::string& name, const std::string& path, std::string_
   }
 }
 
+enum class Replaced { Done, InPlaceInstead, NamedFileInstead };
+
+// Writes a temporary file beside the target and renames it over the target.
+Replaced ReplaceByRename(const std::string& name, const Target& target, std::string_view bytes, bool tryUnnamed) {
+  // An existing file's mode is set once the owner is settled; until then only we may read it.
+  TemporaryFile temporary(target.path, target.exists ? 0600 : 0666, tryUnnamed);
+  if (!temporary.valid()) {
+    const int error = temporary.error();
+    // The folder refuses new files but the file itself takes writes.
+    if (target.exists && (error == EACCES || error == EPERM)) return Replaced::InPlaceInstead;
+    ThrowRefused(name, error);
+  }
+  if (target.exists &&
+      (!TakeOverOwnerAndMode(temporary.fd(), target.status) || !CarryAttributes(target.path, temporary.fd()))) {
+    return Replaced::InPlaceInstead;
+  }
+
+  if (!WriteAll(temporary.fd(), bytes) || System().fsync(temporary.fd()) != 0) throw EWriteError();
+  if (const int error = temporary.giveName(); error != 0) {
+    if (error == ENOENT) return Replaced::NamedFileInstead;
+    ThrowRefused(name, error);
+  }
+  if (!temporary.close()) throw EWriteError();
+  if (System().rename(temporary.path().c_str(), target.path.c_str()) != 0) ThrowRefused(name, errno);
+  temporary.renamed();
+  SyncFolderBestEffort(target.path);
+  return Replaced::Done;
+}
+
+// Holds SIGXFSZ back from this thread while the writer runs, so that a
+// file-size limit shows as EFBIG from the call that met it (the write error)
+// instead of ending the process. A signal raised meanwhile is taken back
+// before the thread's mask is restored; one that the caller had blocked
+// already stays the caller's.
+class FileSizeSignalHeld {
+ public:
+  FileSizeSignalHeld() {
+    sigemptyset(&signal_);
+    sigaddset(&signal_, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &signal_, &previous_);
+    wasBlocked_ = sigismember(&previous_, SIGXFSZ) == 1;
+  }
+  ~FileSizeSignalHeld() {
+    if (wasBlocked_) return;
+    const timespec now{0, 0};
+    while (sigtimedwait(&signal_, nullptr, &now) == SIGXFSZ) {
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+  FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+ private:
+  sigset_t signal_;
+  sigset_t previous_;
+  bool wasBlocked_ = false;
+};
+
 }  // namespace
 
+std::optional<std::string> ReadSymbolicLink(const std::string& path) {
+  std::string target(256, '\0');
+  for (;;) {
+    const ssize_t length =
+        Retrying([&] { return System().readlink(path.c_str(), target.data(), target.size()); });
+    if (length < 0) return std::nullopt;
+    if (static_cast<std::size_t>(length) < target.size()) {
+      target.resize(static_cast<std::size_t>(length));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
+}
+
 bool IsExistingFile(const std::string& name) {
-  // Only a regular file counts: reading a FIFO or a device would hang or never end.
   struct stat status {};
-  return System().stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  if (Retrying([&] { return System().stat(name.c_str(), &status); }) != 0) {
+    // Only "no such file" means missing: a file we failed to look up must not
+    // read as empty, or the next save would replace it.
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    throw EFOpenError(name);
+  }
+  if (S_ISREG(status.st_mode)) return true;
+  if (S_ISDIR(status.st_mode)) return false;
+  // Reading a FIFO or a device would hang or never end.
+  throw EFOpenError(name);
 }
 
 std::string ReadWholeFile(const std::string& name) {
@@ -293,33 +489,21 @@ std::string ReadWholeFile(const std::string& name) {
 
 void ReplaceFileContent(const std::string& name, std::string_view bytes) {
   if (name.empty()) throw EFCreateError(name);
-  const auto target = ResolveTarget(name);
-  if (!target || BaseName(target->path).empty()) throw EFCreateError(name);
+  FileSizeSignalHeld fileSizeSignalHeld;
+  int error = 0;
+  const auto target = ResolveTarget(name, error);
+  if (!target) ThrowRefused(name, error);
+  if (BaseName(target->path).empty()) throw EFCreateError(name);
 
   if (target->exists) {
-    if (!S_ISREG(target->status.st_mode) || !CanWriteExisting(target->path)) throw EFCreateError(name);
+    if (!S_ISREG(target->status.st_mode)) throw EFCreateError(name);
+    if (const int refused = ProbeWriting(target->path); refused != 0) ThrowRefused(name, refused);
     if (target->status.st_nlink > 1) return WriteInPlace(name, target->path, bytes);
   }
 
-  // An existing file's mode is set once the owner is settled; until then only we may read it.
-  TemporaryFile temporary(target->path, target->exists ? 0600 : 0666);
-  if (!temporary.valid()) {
-    const int error = temporary.error();
-    // The folder refuses new files but the file itself takes writes.
-    if (target->exists && (error == EACCES || error == EPERM)) return WriteInPlace(name, target->path, bytes);
-    ThrowRefused(name, error);
-  }
-  if (target->exists && !TakeOverOwnerAndMode(temporary.fd(), target->status)) {
-    temporary.discard();
-    return WriteInPlace(name, target->path, bytes);
-  }
-
-  if (!WriteAll(temporary.fd(), bytes) || System().fsync(temporary.fd()) != 0 || !temporary.close()) {
-    throw EWriteError();
-  }
-  if (System().rename(temporary.path().c_str(), target->path.c_str()) != 0) ThrowRefused(name, errno);
-  temporary.renamed();
-  SyncFolderBestEffort(target->path);
+  auto replaced = ReplaceByRename(name, *target, bytes, true);
+  if (replaced == Replaced::NamedFileInstead) replaced = ReplaceByRename(name, *target, bytes, false);
+  if (replaced == Replaced::InPlaceInstead) WriteInPlace(name, target->path, bytes);
 }
 
 }  // namespace platform

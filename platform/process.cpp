@@ -5,7 +5,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <unistd.h>
+#include "platform/files.h"
 #endif
 
 namespace platform {
@@ -47,18 +47,7 @@ constexpr std::string_view kFolderSeparators = "/";
 // trail byte either, so code-page names come out the same.)
 std::size_t PathCharacterLength(std::string_view, std::size_t) { return 1; }
 
-std::string SystemExecutablePath() {
-  std::string path(256, '\0');
-  for (;;) {
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (length < 0) return {};
-    if (static_cast<std::size_t>(length) < path.size()) {
-      path.resize(static_cast<std::size_t>(length));
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
+std::string SystemExecutablePath() { return ReadSymbolicLink("/proc/self/exe").value_or(std::string()); }
 
 // X11 has no start-up request for how the first window is shown.
 StartupShowState SystemShowState() { return StartupShowState::Normal; }

@@ -2,6 +2,7 @@
 // The system calls of the file layer, gathered in one place so that tests can
 // make any of them fail ("open refused", "disk full after N bytes", "rename
 // refused", "fsync fails") without root, a real full disk or a broken device.
+// The file layer makes no file-system call past this seam.
 // Each call behaves like the POSIX call of the same name: -1 and errno on
 // failure. The program itself never installs anything: the defaults are the
 // real calls.
@@ -34,6 +35,11 @@ class SystemCalls {
   virtual int ftruncate(int fd, off_t length);
   virtual int rename(const char* from, const char* to);
   virtual int unlink(const char* path);
+  virtual int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags);
+  virtual int flock(int fd, int operation);
+  virtual ssize_t flistxattr(int fd, char* names, std::size_t size);
+  virtual ssize_t fgetxattr(int fd, const char* name, void* value, std::size_t size);
+  virtual int fsetxattr(int fd, const char* name, const void* value, std::size_t size, int flags);
 };
 
 // The calls in use: the real ones unless a test installed others.

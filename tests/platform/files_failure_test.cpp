@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,9 +35,17 @@ using testing::Throws;
 // an errno value; 0 leaves that call alone.
 class FaultyCalls : public SystemCalls {
  public:
+  int lookUpError = 0;       // stat() and lstat()
+  int interruptLookUps = 0;  // stat() and lstat() first fail with EINTR
   int probeError = 0;        // opening an existing file for writing
   int readOpenError = 0;     // opening a file for reading
-  int createError = 0;       // creating the temporary file
+  int createError = 0;       // creating the temporary file, unnamed or named
+  int unnamedError = 0;      // creating an unnamed temporary file only
+  int linkError = 0;         // naming the unnamed temporary file
+  int listAttributesError = 0;
+  int getAttributeError = 0;
+  int setAttributeError = 0;
+  std::string extraAttributeName;  // listed as well as the file's own
   int readError = 0;         // read() after the first chunk
   std::optional<std::size_t> writeBudget;  // bytes write()/pwrite() take before failing once
   int writeError = ENOSPC;
@@ -53,18 +62,32 @@ class FaultyCalls : public SystemCalls {
 
   int temporaryFd = -1;
   int temporariesCreated = 0;
+  int unnamedCreated = 0;
+  std::set<std::string> attributesRead;
 
   int open(const char* path, int flags, mode_t mode) override {
-    if (flags & O_CREAT) {
+    const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+    if ((flags & O_CREAT) || unnamed) {
       if (createError) return Fail(createError);
+      if (unnamed && unnamedError) return Fail(unnamedError);
       temporaryFd = SystemCalls::open(path, flags, mode);
-      ++temporariesCreated;
+      if (temporaryFd >= 0) ++(unnamed ? unnamedCreated : temporariesCreated);
       return temporaryFd;
     }
     const bool writing = (flags & O_ACCMODE) != O_RDONLY;
     if (writing && probeError) return Fail(probeError);
     if (!writing && !(flags & O_DIRECTORY) && readOpenError) return Fail(readOpenError);
     return SystemCalls::open(path, flags, mode);
+  }
+
+  int stat(const char* path, struct stat* status) override {
+    if (const int error = LookUpFailure()) return Fail(error);
+    return SystemCalls::stat(path, status);
+  }
+
+  int lstat(const char* path, struct stat* status) override {
+    if (const int error = LookUpFailure()) return Fail(error);
+    return SystemCalls::lstat(path, status);
   }
 
   ssize_t read(int fd, void* buffer, std::size_t size) override {
@@ -93,6 +116,33 @@ class FaultyCalls : public SystemCalls {
     const int result = SystemCalls::fstat(fd, status);
     if (result == 0 && foreignOwner && fd == temporaryFd) status->st_uid += 1;
     return result;
+  }
+
+  int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) override {
+    if (linkError) return Fail(linkError);
+    return SystemCalls::linkat(fromFolder, from, toFolder, to, flags);
+  }
+
+  ssize_t flistxattr(int fd, char* names, std::size_t size) override {
+    if (listAttributesError) return Fail(listAttributesError);
+    const ssize_t own = SystemCalls::flistxattr(fd, names, size);
+    if (own < 0 || extraAttributeName.empty()) return own;
+    const std::size_t total = static_cast<std::size_t>(own) + extraAttributeName.size() + 1;
+    if (size == 0) return static_cast<ssize_t>(total);
+    if (size < total) return Fail(ERANGE);
+    std::memcpy(names + own, extraAttributeName.c_str(), extraAttributeName.size() + 1);
+    return static_cast<ssize_t>(total);
+  }
+
+  ssize_t fgetxattr(int fd, const char* name, void* value, std::size_t size) override {
+    attributesRead.insert(name);
+    if (getAttributeError) return Fail(getAttributeError);
+    return SystemCalls::fgetxattr(fd, name, value, size);
+  }
+
+  int fsetxattr(int fd, const char* name, const void* value, std::size_t size, int flags) override {
+    if (setAttributeError) return Fail(setAttributeError);
+    return SystemCalls::fsetxattr(fd, name, value, size, flags);
   }
 
   int fchown(int fd, uid_t owner, gid_t group) override {
@@ -140,6 +190,14 @@ class FaultyCalls : public SystemCalls {
     return -1;
   }
 
+  int LookUpFailure() {
+    if (interruptLookUps > 0) {
+      --interruptLookUps;
+      return EINTR;
+    }
+    return lookUpError;
+  }
+
   // How many of size bytes the next write may take; nullopt when it fails.
   std::optional<std::size_t> Allow(std::size_t size) {
     if (!writeBudget) return size;
@@ -175,6 +233,49 @@ struct Fixture {
     return {"f.cfg"};
   }
 };
+
+// Only "no such file" means missing. Anything else that goes wrong while
+// looking a name up must not read as "missing": a load would show an empty
+// document and the next save would replace the file with it.
+TEST(IsExistingFileFailure, OnlyNoSuchFileMeansMissing) {
+  TempFolder folder;
+  const std::string name = folder / "f%s.cfg";
+  Spit(name, kOld);
+  for (const int error : {EIO, EACCES, ESTALE, ELOOP, ENAMETOOLONG, EOVERFLOW, ENOMEM}) {
+    SCOPED_TRACE(std::strerror(error));
+    FaultyCalls calls;
+    calls.lookUpError = error;
+    ScopedSystemCalls use(calls);
+    EXPECT_TRUE(Throws<EFOpenError>([&] { IsExistingFile(name); }, OpenMessage(name)));
+  }
+  for (const int error : {ENOENT, ENOTDIR}) {
+    FaultyCalls calls;
+    calls.lookUpError = error;
+    ScopedSystemCalls use(calls);
+    EXPECT_FALSE(IsExistingFile(name)) << std::strerror(error);
+  }
+  FaultyCalls calls;
+  calls.interruptLookUps = 3;
+  ScopedSystemCalls use(calls);
+  EXPECT_TRUE(IsExistingFile(name));
+}
+
+TEST(ReplaceFileContentFailure, FailedLookUpOfTheTargetChangesNothing) {
+  for (const int error : {EIO, EACCES, ESTALE, ELOOP, ENAMETOOLONG}) {
+    SCOPED_TRACE(std::strerror(error));
+    Fixture f;
+    f.calls.lookUpError = error;
+    ScopedSystemCalls use(f.calls);
+    EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(f.name, kNew); }, CreateMessage(f.name)));
+    EXPECT_EQ(f.calls.temporariesCreated, 0);
+    EXPECT_EQ(Slurp(f.name), kOld);
+  }
+  Fixture f;
+  f.calls.interruptLookUps = 2;
+  ScopedSystemCalls use(f.calls);
+  ReplaceFileContent(f.name, kNew);
+  EXPECT_EQ(Slurp(f.name), kNew);
+}
 
 TEST(ReplaceFileContentFailure, RefusedProbeIsTheCreateErrorBeforeAnythingIsCreated) {
   for (const int error : {EACCES, EROFS, EPERM, ETXTBSY}) {
@@ -302,6 +403,103 @@ TEST(ReplaceFileContentFailure, RefusedRenameLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(Slurp(f.name), kOld);
     EXPECT_EQ(f.folder.entries(), f.expectedEntries());
   }
+}
+
+// The new text is written into a file without a name, which gets one only
+// just before the rename; where the file system or kernel has no unnamed
+// files, or /proc is missing to name one, a named temporary file does the job.
+TEST(ReplaceFileContentFailure, UnnamedTemporaryFileOrTheNamedOne) {
+  const struct {
+    const char* behaviour;
+    int FaultyCalls::*field;
+    int error;
+    bool unnamedUsed;
+  } cases[] = {
+      {"unnamed file", nullptr, 0, true},
+      {"file system without unnamed files", &FaultyCalls::unnamedError, EOPNOTSUPP, false},
+      {"kernel without unnamed files", &FaultyCalls::unnamedError, EISDIR, false},
+      {"unnamed files refused", &FaultyCalls::unnamedError, EINVAL, false},
+      {"no /proc to name it through", &FaultyCalls::linkError, ENOENT, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    Fixture f;
+    if (c.field) f.calls.*c.field = c.error;
+    ScopedSystemCalls use(f.calls);
+    ReplaceFileContent(f.name, kNew);
+    EXPECT_EQ(Slurp(f.name), kNew);
+    EXPECT_NE(StatOf(f.name).st_ino, f.inode);
+    EXPECT_EQ(f.calls.unnamedCreated, c.unnamedUsed ? 1 : 0);
+    EXPECT_EQ(f.calls.temporariesCreated, c.field ? 1 : 0);
+    EXPECT_EQ(f.folder.entries(), f.expectedEntries());
+  }
+}
+
+TEST(ReplaceFileContentFailure, RefusedNamingOfTheUnnamedFileLeavesNothing) {
+  for (const int error : {EACCES, EIO, EPERM, EMLINK, ENOSPC}) {
+    SCOPED_TRACE(std::strerror(error));
+    Fixture f;
+    f.calls.linkError = error;
+    ScopedSystemCalls use(f.calls);
+    const auto save = [&] { ReplaceFileContent(f.name, kNew); };
+    if (error == ENOSPC) {
+      EXPECT_TRUE(Throws<EWriteError>(save, kWriteMessage));
+    } else {
+      EXPECT_TRUE(Throws<EFCreateError>(save, CreateMessage(f.name)));
+    }
+    EXPECT_EQ(Slurp(f.name), kOld);
+    EXPECT_EQ(StatOf(f.name).st_ino, f.inode);
+    EXPECT_EQ(f.folder.entries(), f.expectedEntries());
+  }
+}
+
+// Attributes that cannot be carried to a new file keep the old inode instead.
+TEST(ReplaceFileContentFailure, AttributesThatCannotBeCarriedMeanWritingInPlace) {
+  const struct {
+    const char* behaviour;
+    int FaultyCalls::*field;
+    int error;
+  } cases[] = {
+      {"listing fails", &FaultyCalls::listAttributesError, EIO},
+      {"reading one fails", &FaultyCalls::getAttributeError, EIO},
+      {"reading one is refused", &FaultyCalls::getAttributeError, EACCES},
+      {"setting one is refused", &FaultyCalls::setAttributeError, EPERM},
+      {"no room for it", &FaultyCalls::setAttributeError, ENOSPC},
+      {"too big for the new file", &FaultyCalls::setAttributeError, E2BIG},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    Fixture f;
+    ASSERT_EQ(::setxattr(f.name.c_str(), "user.origin", "kept", 4, 0), 0);
+    f.calls.*c.field = c.error;
+    ScopedSystemCalls use(f.calls);
+    ReplaceFileContent(f.name, kNew);
+    EXPECT_EQ(Slurp(f.name), kNew);
+    EXPECT_EQ(StatOf(f.name).st_ino, f.inode);
+    char value[16] = {};
+    EXPECT_EQ(::getxattr(f.name.c_str(), "user.origin", value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
+    EXPECT_EQ(f.folder.entries(), f.expectedEntries());
+  }
+}
+
+TEST(ReplaceFileContentFailure, SecurityLabelsAreNoReasonToWriteInPlace) {
+  Fixture f;
+  f.calls.extraAttributeName = "security.label";
+  ScopedSystemCalls use(f.calls);
+  ReplaceFileContent(f.name, kNew);
+  EXPECT_EQ(Slurp(f.name), kNew);
+  EXPECT_NE(StatOf(f.name).st_ino, f.inode);
+  EXPECT_EQ(f.calls.attributesRead.count("security.label"), 0u);
+}
+
+TEST(ReplaceFileContentFailure, FileSystemWithoutAttributesStillRenames) {
+  Fixture f;
+  f.calls.listAttributesError = EOPNOTSUPP;
+  ScopedSystemCalls use(f.calls);
+  ReplaceFileContent(f.name, kNew);
+  EXPECT_EQ(Slurp(f.name), kNew);
+  EXPECT_NE(StatOf(f.name).st_ino, f.inode);
 }
 
 TEST(ReplaceFileContentFailure, FailedFolderFlushStillReplacesTheFile) {

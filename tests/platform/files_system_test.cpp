@@ -158,6 +158,9 @@ TEST_F(AsUnprivilegedUser, UnreadableFileIsTheOpenError) {
 }
 
 // A file-size limit makes the kernel refuse bytes beyond it, like a full disk.
+// Its signal keeps the default action (ending the process), as in a program
+// that never heard of it: the writer alone must keep it from landing, and leave
+// the thread's signal mask as it found it.
 TEST(ReplaceFileContentSystem, FileSizeLimitIsTheWriteErrorAndKeepsTheOldFile) {
   for (const bool hardLinked : {false, true}) {
     SCOPED_TRACE(hardLinked ? "in place" : "beside");
@@ -167,16 +170,22 @@ TEST(ReplaceFileContentSystem, FileSizeLimitIsTheWriteErrorAndKeepsTheOldFile) {
     if (hardLinked) ::link(name.c_str(), (folder / "other.cfg").c_str());
     const std::string big(20000, 'n');
     const int outcome = InChild([&] {
-      std::signal(SIGXFSZ, SIG_IGN);
+      std::signal(SIGXFSZ, SIG_DFL);
       const rlimit limit{8192, 8192};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return static_cast<int>(kSetupFailed);
       // Within the limit a save works: the limit alone refuses the big one.
       if (Classify([&] { ReplaceFileContent(folder / "small.cfg", "small"); }, name) != kSucceeded) {
         return static_cast<int>(kOtherError);
       }
-      return static_cast<int>(Classify([&] { ReplaceFileContent(name, big); }, name));
+      const Outcome bigOutcome = Classify([&] { ReplaceFileContent(name, big); }, name);
+      sigset_t blocked;
+      sigset_t pending;
+      ::sigprocmask(SIG_BLOCK, nullptr, &blocked);
+      ::sigpending(&pending);
+      if (sigismember(&blocked, SIGXFSZ) || sigismember(&pending, SIGXFSZ)) return static_cast<int>(kOtherError);
+      return static_cast<int>(bigOutcome);
     });
-    EXPECT_EQ(outcome, kWriteError);
+    EXPECT_EQ(outcome, kWriteError) << "-1: ended by a signal";
     EXPECT_EQ(Slurp(name), std::string(1000, 'o'));
     std::set<std::string> expected{"f.cfg", "small.cfg"};
     if (hardLinked) expected.insert("other.cfg");

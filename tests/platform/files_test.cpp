@@ -4,10 +4,18 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -57,11 +65,10 @@ TEST(ReadWholeFile, UnreadableNamesTheFileAsPassed) {
   }
 }
 
-TEST(IsExistingFile, OnlyRegularFilesCount) {
+TEST(IsExistingFile, RegularFilesExistFoldersAndMissingNamesDoNot) {
   TempFolder folder;
   Spit(folder / "file", "x");
   ::mkdir((folder / "dir").c_str(), 0700);
-  ::mkfifo((folder / "fifo").c_str(), 0600);
   ::symlink("file", (folder / "link").c_str());
   ::symlink("nothing", (folder / "dangling").c_str());
   ::symlink("dir", (folder / "dirlink").c_str());
@@ -69,11 +76,46 @@ TEST(IsExistingFile, OnlyRegularFilesCount) {
     const char* name;
     bool exists;
   } cases[] = {
-      {"file", true},      {"link", true},     {"dir", false},     {"dirlink", false},
-      {"dangling", false}, {"missing", false}, {"fifo", false},
+      {"file", true},          {"link", true},     {"dir", false},
+      {"dirlink", false},      {"dangling", false}, {"missing", false},
+      {"file/under", false},  // a file used as a folder: ENOTDIR, nothing there
   };
   for (const auto& c : cases) EXPECT_EQ(IsExistingFile(folder / c.name), c.exists) << c.name;
   EXPECT_FALSE(IsExistingFile(""));
+}
+
+// Neither a file nor a folder: reading it could hang or never end, and reading
+// it as "missing" would let a save replace it.
+TEST(IsExistingFile, OtherKindsAndFailedLookUpsAreTheOpenError) {
+  TempFolder folder;
+  ::mkfifo((folder / "fifo").c_str(), 0600);
+  ::symlink("loop", (folder / "loop").c_str());
+  const std::string socketName = folder / "socket";
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socketName.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  for (const std::string& name : {folder / "fifo", socketName, "/dev/null"s, folder / "loop",
+                                 folder / std::string(5000, 'n')}) {
+    SCOPED_TRACE(name.substr(0, 80));
+    EXPECT_TRUE(Throws<EFOpenError>([&] { IsExistingFile(name); }, OpenMessage(name)));
+  }
+  ::close(sock);
+}
+
+TEST(ReadSymbolicLink, ReadsTargetsOfAnyLengthAndReportsNonLinks) {
+  TempFolder folder;
+  for (const std::size_t length : {1u, 255u, 256u, 257u, 3000u}) {
+    const std::string target(length, 't');
+    ::symlink(target.c_str(), (folder / "link").c_str());
+    EXPECT_EQ(ReadSymbolicLink(folder / "link"), target) << length;
+    ::unlink((folder / "link").c_str());
+  }
+  Spit(folder / "file", "x");
+  errno = 0;
+  EXPECT_FALSE(ReadSymbolicLink(folder / "file"));
+  EXPECT_EQ(errno, EINVAL);
 }
 
 TEST(ReplaceFileContent, CreatesAMissingFileWithTheUmaskMode) {
@@ -217,6 +259,61 @@ TEST(ReplaceFileContent, RelativeNamesAreWrittenFromTheWorkingFolder) {
   EXPECT_EQ(Slurp(folder / "dotted.cfg"), "dotted");
   EXPECT_EQ(Slurp(folder / "target.cfg"), "linked");
   EXPECT_EQ(folder.entries(), (std::set<std::string>{"bare.cfg", "dotted.cfg", "link", "target.cfg"}));
+}
+
+// The kernel's form of a POSIX ACL: a version, then tag, permissions and id per entry.
+std::string AccessControlList(std::initializer_list<std::array<std::uint32_t, 3>> entries) {
+  std::string bytes;
+  const auto put = [&](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  put(2, 4);
+  for (const auto& [tag, permissions, id] : entries) {
+    put(tag, 2);
+    put(permissions, 2);
+    put(id, 4);
+  }
+  return bytes;
+}
+
+std::optional<std::string> Attribute(const std::string& path, const char* name) {
+  std::string value(4096, '\0');
+  const ssize_t size = ::getxattr(path.c_str(), name, value.data(), value.size());
+  if (size < 0) return std::nullopt;
+  value.resize(static_cast<std::size_t>(size));
+  return value;
+}
+
+// A rename would drop the ACL (and with it the group bits it holds as its
+// mask) and the user's attributes, unless they are carried to the new file.
+TEST(ReplaceFileContent, CarriesTheAccessControlListAndUserAttributes) {
+  TempFolder folder;
+  const std::string name = folder / "f.cfg";
+  Spit(name, "old");
+  ::chmod(name.c_str(), 0640);
+  // owner rw, user 65534 rw, owning group r, mask rw, others nothing
+  const std::string acl = AccessControlList({{0x01, 6, 0xFFFFFFFF},
+                                             {0x02, 6, 65534},
+                                             {0x04, 4, 0xFFFFFFFF},
+                                             {0x10, 6, 0xFFFFFFFF},
+                                             {0x20, 0, 0xFFFFFFFF}});
+  if (::setxattr(name.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+    GTEST_SKIP() << "no POSIX ACLs on this file system";
+  }
+  ASSERT_EQ(::setxattr(name.c_str(), "user.origin", "game", 4, 0), 0);
+  ASSERT_EQ(::setxattr(name.c_str(), "user.empty", "", 0, 0), 0);
+  const struct stat before = StatOf(name);
+  const auto aclBefore = Attribute(name, "system.posix_acl_access");
+
+  ReplaceFileContent(name, "new");
+  const struct stat after = StatOf(name);
+  EXPECT_EQ(Slurp(name), "new");
+  EXPECT_NE(after.st_ino, before.st_ino);  // replaced whole, not rewritten in place
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(Attribute(name, "system.posix_acl_access"), aclBefore);
+  EXPECT_EQ(Attribute(name, "user.origin"), "game");
+  EXPECT_EQ(Attribute(name, "user.empty"), "");
+  EXPECT_EQ(folder.entries(), std::set<std::string>{"f.cfg"});
 }
 
 TEST(ReplaceFileContent, RootKeepsAnotherUsersOwnership) {
