@@ -11,6 +11,7 @@
 #include "app/display.h"
 #include "app/editor_state.h"
 #include "app/error_box.h"
+#include "app/unattended_run.h"
 #include "platform/errors.h"
 #include "platform/process.h"
 #include "ui/application.h"
@@ -53,10 +54,17 @@ void CreateMainForm(std::optional<TMainForm>& form) { form.emplace(); }
 
 // Step 5: showing the window runs FormShow, which loads the remembered file;
 // then the loop, which makes at least one pass, also after an early
-// termination request.
-void RunMainLoop(TMainForm& form) {
+// termination request. Where nobody could ever end the loop, it does not run:
+// false, after printing why.
+bool RunMainLoop(TMainForm& form, const std::string& programName) {
   ShowMainWindow(form, platform::RequestedShowState());
-  ui::Application::Instance().Run();
+  auto& application = ui::Application::Instance();
+  if (const auto why = WhyNobodyCouldEndTheRun(form, application.TerminateRequested())) {
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), why->c_str());
+    return false;
+  }
+  application.Run();
+  return true;
 }
 
 }  // namespace
@@ -93,7 +101,10 @@ int RunEditor(int argc, char** argv) {
                [&] { ProcessCommandLine(*form, PlayerNameArguments(argc, argv)); })) {
     return 1;
   }
-  if (!RunStep(CodeOf(&RunMainLoop), [&] { RunMainLoop(*form); })) return 1;
+  bool looped = false;
+  if (!RunStep(CodeOf(&RunMainLoop), [&] { looped = RunMainLoop(*form, BaseName(executable)); }) || !looped) {
+    return 1;
+  }
   if (!RunStep(CodeOf(&SaveEditorState), [&] { SaveEditorState(*form, stateFile); })) return 1;
   return 0;
 }

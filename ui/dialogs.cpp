@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "ui/application.h"
+
 namespace ui {
 namespace {
 
@@ -51,12 +53,13 @@ class CentredMessageBox : public QMessageBox {
 class QtDialogs final : public Dialogs {
  public:
   std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) override {
-    const auto dialog = CreateOpenDialog(fileName);
-    PlaceOnActiveScreen(*dialog);
-    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList files = dialog->selectedFiles();
-    if (files.isEmpty()) return std::nullopt;
-    return QFile::encodeName(QFileInfo(files.first()).absoluteFilePath()).toStdString();
+    if (NoUserCanSee()) {
+      std::fprintf(stderr, "%s: the open dialog cannot be shown on the %s platform; no file is chosen\n",
+                   Application::Instance().Title().toLocal8Bit().constData(),
+                   QGuiApplication::platformName().toLocal8Bit().constData());
+      return std::nullopt;
+    }
+    return ShowOpenDialog(fileName);
   }
 
   void Beep() override { QApplication::beep(); }
@@ -100,6 +103,15 @@ std::unique_ptr<QFileDialog> CreateOpenDialog(const std::string& fileName) {
     dialog->selectFile(current.fileName());
   }
   return dialog;
+}
+
+std::optional<std::string> ShowOpenDialog(const std::string& fileName) {
+  const auto dialog = CreateOpenDialog(fileName);
+  PlaceOnActiveScreen(*dialog);
+  if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog->selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  return QFile::encodeName(QFileInfo(files.first()).absoluteFilePath()).toStdString();
 }
 
 std::unique_ptr<QMessageBox> CreateMessageBox(const QString& title, const QString& text) {

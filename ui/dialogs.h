@@ -30,7 +30,8 @@ class Dialogs {
 };
 
 // Qt's own dialogs and QApplication::beep(). On a platform no user can see, a
-// message goes to standard error instead of waiting for a click that never comes.
+// message goes to standard error instead of waiting for a click that never
+// comes, and the open dialog says so there and counts as cancelled.
 Dialogs& SystemDialogs();
 
 // True on Qt's offscreen and minimal platforms, which show nothing to anyone.
@@ -38,6 +39,10 @@ bool NoUserCanSee();
 
 // The open dialog as ExecuteOpenDialog runs it, not yet shown.
 std::unique_ptr<QFileDialog> CreateOpenDialog(const std::string& fileName);
+
+// Shows that dialog and waits for the user, on any platform: the chosen file's
+// full path as file-system bytes, nullopt when cancelled.
+std::optional<std::string> ShowOpenDialog(const std::string& fileName);
 
 // The message box as ShowMessage runs it, not yet shown.
 std::unique_ptr<QMessageBox> CreateMessageBox(const QString& title, const QString& text);

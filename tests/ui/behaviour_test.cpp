@@ -286,10 +286,10 @@ TEST(QtDialogs, TheOpenDialogGivesTheChosenFilesFullPathAsFileSystemBytes) {
     dialog->selectFile(QString::fromUtf8("設定"));  // the default suffix completes it
     static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept is protected
   });
-  EXPECT_EQ(ui::SystemDialogs().ExecuteOpenDialog(folder.File("other.cfg")), chosen);
+  EXPECT_EQ(ui::ShowOpenDialog(folder.File("other.cfg")), chosen);
 
   WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-  EXPECT_EQ(ui::SystemDialogs().ExecuteOpenDialog(chosen), std::nullopt);
+  EXPECT_EQ(ui::ShowOpenDialog(chosen), std::nullopt);
 }
 
 TEST(QtDialogs, TheMessageBoxHasTheErrorIconAndOneOkForEnterAndEsc) {
@@ -338,6 +338,32 @@ TEST(QtDialogs, AMessageOnAPlatformNoUserCanSeeGoesToStandardError) {
   rescue.stop();
   EXPECT_FALSE(modalShown);
   EXPECT_EQ(printed, "ferrowick-config: ファイル x を作成できません.\n");
+}
+
+// Nor could anyone choose a file there, or cancel: the open dialog says so on
+// standard error and counts as cancelled.
+TEST(QtDialogs, TheOpenDialogOnAPlatformNoUserCanSeeCountsAsCancelled) {
+  ASSERT_TRUE(ui::NoUserCanSee());
+  ui_test::TempDir folder;
+  const std::string existing = folder.File("game.cfg");
+  WriteBytes(existing, "");
+  bool modalShown = false;
+  QTimer rescue;
+  QObject::connect(&rescue, &QTimer::timeout, [&modalShown] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      modalShown = true;
+      qobject_cast<QDialog*>(modal)->accept();
+    }
+  });
+  rescue.start(10);
+  testing::internal::CaptureStderr();
+  const auto chosen = ui::SystemDialogs().ExecuteOpenDialog(existing);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  rescue.stop();
+  EXPECT_FALSE(modalShown);
+  EXPECT_EQ(chosen, std::nullopt);
+  EXPECT_EQ(printed, ui::Application::Instance().Title().toStdString() +
+                         ": the open dialog cannot be shown on the offscreen platform; no file is chosen\n");
 }
 
 }  // namespace
