@@ -41,7 +41,9 @@ std::int64_t RoundToWhole(long double value) {
   return static_cast<std::int64_t>(rounded);
 }
 
-constexpr long double kSensitivityScale = 100000.0L;
+// Positions per unit of sensitivity. Exact in every precision: a save divides
+// in double precision, a load multiplies in extended precision.
+constexpr double kSensitivityScale = 100000.0;
 
 void LoadRow(const IniDocument& doc, const Setting& row, std::size_t index,
              SettingControls& controls, char separator) {
@@ -66,8 +68,8 @@ void LoadRow(const IniDocument& doc, const Setting& row, std::size_t index,
     // clamped rather than wrapped into 16 bits, so a later save never writes a
     // negative or otherwise foreign position.
     case Encoding::Sensitivity: {
-      const double value = ReadReal(doc, row.section, row.key, current / 100000.0, separator);
-      controls.SetValue(index, ClampToRange(RoundToWhole(value * kSensitivityScale), row));
+      const double value = ReadReal(doc, row.section, row.key, current / kSensitivityScale, separator);
+      controls.SetValue(index, ClampToRange(RoundToWhole(static_cast<long double>(value) * kSensitivityScale), row));
       return;
     }
     case Encoding::EyeHeight: {
@@ -95,7 +97,7 @@ void SaveRow(IniDocument& doc, const Setting& row, std::size_t index,
       WriteWholeNumber(doc, row.section, row.key, ExchangeRadarNumbering(controls.Value(index)));
       return;
     case Encoding::Sensitivity:
-      WriteSixDecimalReal(doc, row.section, row.key, controls.Value(index) / 100000.0, separator);
+      WriteSixDecimalReal(doc, row.section, row.key, controls.Value(index) / kSensitivityScale, separator);
       return;
     case Encoding::EyeHeight:
       WriteSixDecimalReal(doc, row.section, row.key, controls.Value(index), separator);
@@ -119,7 +121,8 @@ void SaveConfigFile(const std::string& fileName, std::string_view playerName,
                     const SettingControls& controls, char decimalSeparator) {
   IniDocument doc = IniDocument::Open(fileName);
   if (!playerName.empty()) {
-    doc.WriteString("player", "name", playerName);
+    const Setting& row = kSettings[kPlayerNameRow];
+    doc.WriteString(row.section, row.key, playerName);
   } else {
     for (std::size_t index = 0; index < kSettings.size(); ++index) {
       SaveRow(doc, kSettings[index], index, controls, decimalSeparator);

@@ -26,12 +26,10 @@ struct Setting {
   std::string_view control;  // the control's name in the window
   Encoding encoding;
   std::int32_t designValue;  // check state (1/0), index or position
-  std::int32_t min;          // value range of the control
-  std::int32_t max;
+  std::int32_t min;          // value range of the control; for a text row, max
+  std::int32_t max;          // is the most bytes the user can type
+  std::string_view designText = {};  // a text row's text when the window opens
 };
-
-inline constexpr std::string_view kDesignPlayerName = "Player";
-inline constexpr int kPlayerNameMaxBytes = 24;
 
 inline constexpr std::array<Setting, 24> kSettings{{
     {"environment", "lights", "lightsCheckBox", Encoding::Flag, 1, 0, 1},
@@ -57,8 +55,31 @@ inline constexpr std::array<Setting, 24> kSettings{{
     {"sound", "volume_me", "volume_meTrackBar", Encoding::Volume, 90, 0, 100},
     {"sound", "volume_others", "volume_othersTrackBar", Encoding::Volume, 80, 0, 100},
     {"sound", "3dsound", "_3dsoundCheckBox", Encoding::Flag, 1, 0, 1},
-    {"player", "name", "nameEdit", Encoding::Text, 0, 0, 0},
+    {"player", "name", "nameEdit", Encoding::Text, 0, 0, 24, "Player"},
 }};
+
+inline constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+
+// The row whose control is named control; kNoRow when none is.
+constexpr std::size_t RowOfControl(std::string_view control) {
+  for (std::size_t row = 0; row < kSettings.size(); ++row) {
+    if (kSettings[row].control == control) return row;
+  }
+  return kNoRow;
+}
+
+// The one text row: the player name, which the name-only save writes alone.
+constexpr std::size_t PlayerNameRow() {
+  std::size_t found = kNoRow;
+  for (std::size_t row = 0; row < kSettings.size(); ++row) {
+    if (kSettings[row].encoding != Encoding::Text) continue;
+    if (found != kNoRow) return kNoRow;
+    found = row;
+  }
+  return found;
+}
+inline constexpr std::size_t kPlayerNameRow = PlayerNameRow();
+static_assert(kPlayerNameRow != kNoRow, "exactly one settings row holds text");
 
 // The window's 24 setting controls as load and save see them, by table row.
 // Value: check state (1/0), radio index (-1 = none), spinner or track bar

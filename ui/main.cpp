@@ -18,6 +18,7 @@
 #include <QSlider>
 
 #include "config/config_file.h"
+#include "design/window.h"
 #include "platform/errors.h"
 #include "platform/locale.h"
 #include "ui/application.h"
@@ -28,109 +29,16 @@
 
 namespace {
 
-enum class Kind { GroupBox, Label, Edit, NameEdit, UpDown, CheckBox, RadioGroup, TrackBar, Button };
+using design::Kind;
 
-// One component of the window as designed. Left/Top are relative to the
-// parent's client area. An up-down sits against the edit just before it.
-struct Component {
-  Kind kind;
-  const char* name;
-  const char* parent;  // nullptr: the window
-  int left, top, width, height;
-  const char* caption;
-  const char* hint;
-  std::array<const char*, 4> items{};  // radio group items, in index order
-};
-
-// In Tab order: a group box's children follow it, and the focus chain is this
-// order of the controls that take focus.
-constexpr Component kLayout[] = {
-    {Kind::GroupBox, "PlayerGroupBox", nullptr, 8, 8, 185, 49, "プレイヤー", ""},
-    {Kind::Label, "nameLabel", "PlayerGroupBox", 8, 20, 24, 12, "名前", ""},
-    {Kind::NameEdit, "nameEdit", "PlayerGroupBox", 40, 16, 137, 20, "",
-     "プレイヤーの名前(全角12/半角24文字まで)"},
-
-    {Kind::GroupBox, "MouseGroupBox", nullptr, 8, 64, 185, 81, "マウス", ""},
-    {Kind::Label, "mousesensitivityLabel", "MouseGroupBox", 8, 20, 24, 12, "感度", ""},
-    {Kind::Edit, "mousesensitivityEdit", "MouseGroupBox", 40, 16, 33, 20, "", "マウス操作の感度"},
-    {Kind::UpDown, "mousesensitivityUpDown", "MouseGroupBox", 73, 16, 15, 20, "", "100"},
-    {Kind::CheckBox, "mousevreverseCheckBox", "MouseGroupBox", 8, 40, 81, 17, "上下反転",
-     "マウス操作の上下を反転する"},
-    {Kind::CheckBox, "middle2viewCheckBox", "MouseGroupBox", 8, 56, 97, 17, "中ボタン有効",
-     "マウス中ボタン(ホイールボタン)で一人称/三人称を切り替えるかどうか"},
-
-    {Kind::GroupBox, "ViewGroupBox", nullptr, 8, 152, 185, 65, "視点", ""},
-    {Kind::Label, "eyeheightLabel", "ViewGroupBox", 8, 20, 21, 12, "高さ", ""},
-    {Kind::Edit, "eyeheightEdit", "ViewGroupBox", 40, 16, 33, 20, "", "視点の高さ"},
-    {Kind::UpDown, "eyeheightUpDown", "ViewGroupBox", 73, 16, 15, 20, "", "視点の高さ"},
-    {Kind::CheckBox, "birdeyeCheckBox", "ViewGroupBox", 8, 40, 41, 17, "鳥", "上空からの視点にする"},
-
-    {Kind::GroupBox, "EnvGroupBox", nullptr, 200, 8, 185, 73, "描画", ""},
-    {Kind::CheckBox, "lightsCheckBox", "EnvGroupBox", 8, 16, 49, 17, "光源",
-     "プレイヤーに対して光源の処理をする"},
-    {Kind::CheckBox, "shadowCheckBox", "EnvGroupBox", 8, 32, 41, 17, "影", "プレイヤーに影を付ける"},
-    {Kind::CheckBox, "softshadowCheckBox", "EnvGroupBox", 8, 48, 81, 17, "影ソフト化", "影をなめらかにする"},
-
-    {Kind::GroupBox, "InfoGroupBox", nullptr, 200, 88, 185, 193, "表示", ""},
-    {Kind::CheckBox, "headinfoCheckBox", "InfoGroupBox", 8, 16, 137, 17, "プレイヤー名/背番号",
-     "他のプレイヤーの頭上に名前と背番号を表示する"},
-    {Kind::CheckBox, "owninfoCheckBox", "InfoGroupBox", 8, 32, 121, 17, "自プレイヤー情報",
-     "レーダーの上(下)に自分の名前と背番号を表示する"},
-    {Kind::CheckBox, "ballmarkCheckBox", "InfoGroupBox", 8, 48, 97, 17, "ボールマーク",
-     "ボールの上にマークを表示する"},
-    {Kind::CheckBox, "vssmarkCheckBox", "InfoGroupBox", 8, 64, 81, 17, "VSSマーク",
-     "VSSを使用したプレイヤーの頭上にマークを表示する"},
-    {Kind::CheckBox, "rader_activityCheckBox", "InfoGroupBox", 8, 80, 73, 17, "レーダー",
-     "レーダーを表示する"},
-    {Kind::RadioGroup, "raderposRadioGroup", "InfoGroupBox", 8, 96, 169, 49, "レーダー位置",
-     "レーダーを表示する画面上の位置", {"左 - 上", "左 - 下", "右 - 上", "右 - 下"}},
-    {Kind::RadioGroup, "balltypeRadioGroup", "InfoGroupBox", 8, 152, 169, 33, "ボールタイプ",
-     "ボールの種類(カラーリングの違いのみ)", {"黄", "黒"}},
-
-    {Kind::GroupBox, "SoundGroupBox", nullptr, 392, 8, 185, 273, "サウンド", ""},
-    {Kind::Label, "volume_masterLabel", "SoundGroupBox", 8, 20, 43, 12, "マスター", ""},
-    {Kind::TrackBar, "volume_masterTrackBar", "SoundGroupBox", 8, 32, 169, 17, "", "マスターボリューム"},
-    {Kind::Label, "volume_bgmLabel", "SoundGroupBox", 8, 52, 25, 12, "BGM", ""},
-    {Kind::TrackBar, "volume_bgmTrackBar", "SoundGroupBox", 8, 64, 169, 17, "", "BGMのボリューム"},
-    {Kind::Label, "volume_announceLabel", "SoundGroupBox", 8, 84, 54, 12, "アナウンス", ""},
-    {Kind::TrackBar, "volume_announceTrackBar", "SoundGroupBox", 8, 96, 169, 17, "",
-     "アナウンス等のボリューム"},
-    {Kind::Label, "volume_vssLabel", "SoundGroupBox", 8, 116, 22, 12, "VSS", ""},
-    {Kind::TrackBar, "volume_vssTrackBar", "SoundGroupBox", 8, 128, 169, 17, "", "VSSのボリューム"},
-    {Kind::Label, "volume_envLabel", "SoundGroupBox", 8, 148, 24, 12, "観客", ""},
-    {Kind::TrackBar, "volume_envTrackBar", "SoundGroupBox", 8, 160, 169, 17, "", "観客の声等のボリューム"},
-    {Kind::Label, "volume_meLabel", "SoundGroupBox", 8, 180, 67, 12, "自プレイヤー", ""},
-    {Kind::TrackBar, "volume_meTrackBar", "SoundGroupBox", 8, 192, 169, 17, "",
-     "自プレイヤーが発する音のボリューム"},
-    {Kind::Label, "volume_othersLabel", "SoundGroupBox", 8, 212, 67, 12, "他プレイヤー", ""},
-    {Kind::TrackBar, "volume_othersTrackBar", "SoundGroupBox", 8, 224, 169, 17, "",
-     "他プレイヤーが発する音のボリューム"},
-    {Kind::CheckBox, "_3dsoundCheckBox", "SoundGroupBox", 8, 248, 169, 17, "3Dサウンド有効",
-     "3Dサウンドを使用"},
-
-    {Kind::Button, "SetConfigFileNameButton", nullptr, 8, 224, 105, 25, ".cfgファイル名変更",
-     "config.cfgの場所を指定する"},
-    {Kind::Button, "SaveConfigFileButton", nullptr, 8, 256, 105, 25, "設定書き込み",
-     "設定した内容をconfig.cfgに書き込む"},
-    {Kind::GroupBox, "HintGroupBox", nullptr, 8, 288, 569, 41, "説明", ""},
-};
-
-const QString kNoConfigFileMessage = QString::fromUtf8(".cfgファイル無指定");
-const QString kMessageTitle = QString::fromUtf8("エラー");
-
-const config::Setting* SettingOf(std::string_view control) {
-  for (const auto& setting : config::kSettings) {
-    if (setting.control == control) return &setting;
-  }
-  return nullptr;
-}
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QSlider* CreateTrackBar(const config::Setting& setting, QWidget* parent) {
   auto* slider = new QSlider(Qt::Horizontal, parent);
   slider->setRange(setting.min, setting.max);
-  slider->setPageStep(10);
-  slider->setSingleStep(1);
-  slider->setTickInterval(10);
+  slider->setPageStep(design::kTrackBar.pageSize);
+  slider->setSingleStep(design::kTrackBar.lineSize);
+  slider->setTickInterval(design::kTrackBar.tickFrequency);
   slider->setTickPosition(QSlider::TicksBelow);
   slider->setValue(setting.designValue);
   return slider;
@@ -150,16 +58,15 @@ void ShowingErrors(Action&& action) {
 
 // What a screen reader announces: the caption; for an edit or a track bar the
 // label just before it; for an up-down the caption of its group.
-QString AccessibleName(const Component& part, const QString& lastLabel, const QWidget* parent) {
+QString AccessibleName(const design::Component& part, const QString& lastLabel, const QWidget* parent) {
   switch (part.kind) {
     case Kind::Edit:
-    case Kind::NameEdit:
     case Kind::TrackBar:
       return lastLabel;
     case Kind::UpDown:
       return static_cast<const QGroupBox*>(parent)->title();
     default:
-      return QString::fromUtf8(part.caption);
+      return Utf8(part.caption);
   }
 }
 
@@ -172,10 +79,10 @@ TMainForm::TMainForm(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("MainForm"));
-  setWindowTitle(QStringLiteral("Ferrowick Config Editor"));
-  setFixedSize(584, 342);
+  setWindowTitle(Utf8(design::kWindow.caption));
+  setFixedSize(design::kWindow.clientWidth, design::kWindow.clientHeight);
   // Shown where it stands: a dialog that was never moved would centre itself.
-  move(382, 107);
+  move(design::kWindow.left, design::kWindow.top);
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);
@@ -195,10 +102,10 @@ void TMainForm::CreateControls() {
   QWidget* lastFocus = nullptr;
   QString lastLabel;
   QLineEdit* lastEdit = nullptr;
-  for (const Component& part : kLayout) {
-    QWidget* parent = part.parent != nullptr ? findChild<QWidget*>(QString::fromUtf8(part.parent)) : this;
-    const QString caption = QString::fromUtf8(part.caption);
-    const config::Setting* setting = SettingOf(part.name);
+  for (const design::Component& part : design::kLayout) {
+    QWidget* parent = part.parent.empty() ? this : findChild<QWidget*>(Utf8(part.parent));
+    const QString caption = Utf8(part.caption);
+    const config::Setting* setting = part.setting != config::kNoRow ? &config::kSettings[part.setting] : nullptr;
     QWidget* widget = nullptr;
     switch (part.kind) {
       case Kind::GroupBox:
@@ -209,13 +116,14 @@ void TMainForm::CreateControls() {
         lastLabel = caption;
         break;
       case Kind::Edit:
-        lastEdit = new QLineEdit(parent);
-        widget = lastEdit;
-        break;
-      case Kind::NameEdit:
-        nameEdit = new ui::NameEdit(config::kPlayerNameMaxBytes, parent);
-        nameEdit->SetBytes(config::kDesignPlayerName);
-        widget = nameEdit;
+        if (setting != nullptr) {
+          auto* edit = new ui::NameEdit(setting->max, parent);
+          edit->SetBytes(setting->designText);
+          widget = edit;
+        } else {
+          lastEdit = new QLineEdit(parent);
+          widget = lastEdit;
+        }
         break;
       case Kind::UpDown: {
         auto* upDown = new ui::UpDown(lastEdit, setting->min, setting->max, parent);
@@ -231,10 +139,8 @@ void TMainForm::CreateControls() {
       }
       case Kind::RadioGroup: {
         QStringList items;
-        for (const char* item : part.items) {
-          if (item != nullptr) items.append(QString::fromUtf8(item));
-        }
-        auto* group = new ui::RadioGroup(caption, items, 2, parent);
+        for (std::size_t item = 0; item < design::ItemCount(part); ++item) items.append(Utf8(part.items[item]));
+        auto* group = new ui::RadioGroup(caption, items, design::kRadioColumns, parent);
         group->SetItemIndex(setting->designValue);
         widget = group;
         break;
@@ -250,16 +156,16 @@ void TMainForm::CreateControls() {
         break;
       }
     }
-    widget->setObjectName(QString::fromUtf8(part.name));
-    widget->setGeometry(part.left, part.top, part.width, part.height);
+    widget->setObjectName(Utf8(part.name));
+    widget->setGeometry(part.bounds.left, part.bounds.top, part.bounds.width, part.bounds.height);
     // A label sizes itself to its caption; where the substitute font sets a
     // caption wider than the design allows, it grows rather than cuts it.
-    if (part.kind == Kind::Label) {
-      widget->resize(std::max(part.width, widget->sizeHint().width()), part.height);
+    if (part.kind == Kind::Label && !part.caption.empty()) {
+      widget->resize(std::max(part.bounds.width, widget->sizeHint().width()), part.bounds.height);
     }
-    widget->setAccessibleName(AccessibleName(part, lastLabel, parent));
-    ui::SetHint(widget, QString::fromUtf8(part.hint));
-    if (setting != nullptr) settingControls_[setting - config::kSettings.data()] = widget;
+    if (part.name != design::kHintLabel) widget->setAccessibleName(AccessibleName(part, lastLabel, parent));
+    ui::SetHint(widget, Utf8(part.hint));
+    if (setting != nullptr) settingControls_[part.setting] = widget;
 
     // The focus chain follows the table; a radio group offers its items.
     QList<QWidget*> stops{widget};
@@ -269,30 +175,30 @@ void TMainForm::CreateControls() {
     }
     for (QWidget* stop : stops) {
       if (stop->focusPolicy() == Qt::NoFocus) continue;
-      if (lastFocus != nullptr) setTabOrder(lastFocus, stop);
+      if (lastFocus != nullptr) {
+        setTabOrder(lastFocus, stop);
+      } else {
+        stop->setFocus();
+      }
       lastFocus = stop;
     }
   }
 
-  SetConfigFileNameButton = findChild<QPushButton*>(QStringLiteral("SetConfigFileNameButton"));
-  SaveConfigFileButton = findChild<QPushButton*>(QStringLiteral("SaveConfigFileButton"));
+  SetConfigFileNameButton = findChild<QPushButton*>(Utf8(design::kOpenButton));
+  SaveConfigFileButton = findChild<QPushButton*>(Utf8(design::kWriteButton));
   SaveConfigFileButton->setDefault(true);
   connect(SetConfigFileNameButton, &QPushButton::clicked, this,
           [this] { SetConfigFileNameButtonClick(SetConfigFileNameButton); });
   connect(SaveConfigFileButton, &QPushButton::clicked, this,
           [this] { SaveConfigFileButtonClick(SaveConfigFileButton); });
 
-  // The description line: one line sized to its text, cut off at the frame.
-  auto* hintBox = findChild<QGroupBox*>(QStringLiteral("HintGroupBox"));
-  HintLabel = new QLabel(hintBox);
-  HintLabel->setObjectName(QStringLiteral("HintLabel"));
-  HintLabel->setGeometry(8, 20, 4, 12);
+  // The description line: one line sized to its text, cut off at the frame,
+  // in its own font and colour of the window's values.
+  HintLabel = findChild<QLabel*>(Utf8(design::kHintLabel));
   HintLabel->setWordWrap(false);
   HintLabel->setFont(font());
   HintLabel->setAutoFillBackground(true);
   HintLabel->setPalette(palette());
-
-  nameEdit->setFocus();
 }
 
 void TMainForm::ShowMainForm() {
@@ -358,7 +264,7 @@ void TMainForm::SaveConfigFileButtonClick(QObject*) {
     // itself makes no sound.
     auto& dialogs = ui::Application::Instance().dialogs();
     dialogs.Beep();
-    dialogs.ShowMessage(kMessageTitle, kNoConfigFileMessage);
+    dialogs.ShowMessage(Utf8(design::kMessageTitle), Utf8(design::kNoConfigFileMessage));
   });
 }
 
@@ -385,11 +291,12 @@ void TMainForm::SetValue(std::size_t row, std::int32_t value) {
 }
 
 std::string TMainForm::Text(std::size_t row) const {
-  return settingControls_.at(row) == nameEdit ? nameEdit->Bytes() : std::string();
+  auto* edit = qobject_cast<ui::NameEdit*>(settingControls_.at(row));
+  return edit != nullptr ? edit->Bytes() : std::string();
 }
 
 void TMainForm::SetText(std::size_t row, std::string_view text) {
-  if (settingControls_.at(row) == nameEdit) nameEdit->SetBytes(text);
+  if (auto* edit = qobject_cast<ui::NameEdit*>(settingControls_.at(row))) edit->SetBytes(text);
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {

@@ -9,8 +9,9 @@
 // OpenDialog.FileName, the path of the current configuration file, and the file
 // layer (platform/) reads and writes it whole. Errors are platform exceptions;
 // the handlers catch them at their boundary and show the exception display.
-// The window itself is built from one layout table (main.cpp); the dialogs it
-// opens come from ui::Application::dialogs(), which tests replace.
+// The window itself is built from the layout table of design/window.h, which
+// links each setting control to its settings row; the dialogs it opens come
+// from ui::Application::dialogs(), which tests replace.
 
 #include <array>
 #include <string>
@@ -24,8 +25,6 @@ class QLabel;
 class QPushButton;
 
 namespace ui {
-
-class NameEdit;
 
 // Stand-in for the open-file dialog component: the current configuration file.
 struct TOpenDialog {
@@ -75,7 +74,6 @@ class TMainForm : public QDialog, public config::SettingControls {
 
   // The control of each settings table row.
   std::array<QWidget*, config::kSettings.size()> settingControls_{};
-  ui::NameEdit* nameEdit = nullptr;
   QPushButton* SetConfigFileNameButton = nullptr;
   QPushButton* SaveConfigFileButton = nullptr;
   QLabel* HintLabel = nullptr;

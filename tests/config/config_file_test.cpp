@@ -41,7 +41,7 @@ class FakeControls : public config::SettingControls {
   }
 
   std::array<std::int32_t, 24> values{};
-  std::string name{config::kDesignPlayerName};
+  std::string name{kSettings[config::kPlayerNameRow].designText};
 };
 
 class ConfigFileTest : public testing::Test {
