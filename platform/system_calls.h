@@ -35,6 +35,7 @@ class SystemCalls {
   virtual int ftruncate(int fd, off_t length);
   virtual int rename(const char* from, const char* to);
   virtual int unlink(const char* path);
+  virtual int mkdir(const char* path, mode_t mode);
   virtual int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags);
   virtual int flock(int fd, int operation);
   virtual ssize_t flistxattr(int fd, char* names, std::size_t size);

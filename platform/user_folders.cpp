@@ -11,6 +11,8 @@
 #include <set>
 #include <system_error>
 
+#include "platform/system_calls.h"
+
 namespace platform {
 namespace {
 
@@ -60,7 +62,7 @@ void CreateFolders(const std::string& folder) {
   // fine, the first that cannot be made ends the walk.
   for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
     const std::string level = folder.substr(0, end);
-    if (!level.empty() && level.back() != '/' && ::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return;
+    if (!level.empty() && level.back() != '/' && System().mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return;
     if (end == std::string::npos) return;
   }
 }

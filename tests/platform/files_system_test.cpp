@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "expect_error.h"
 #include "platform/errors.h"
@@ -227,6 +229,58 @@ TEST(ReplaceFileContentSystem, FullFileSystemIsTheWriteErrorAndKeepsTheOldFile) 
     const int outcome = InChild([&] { return SaveOnFullFileSystem(folder.path(), hardLinked); });
     if (outcome == kNotPermitted) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
     EXPECT_EQ(outcome, kWriteError);
+  }
+}
+
+// A hard-linked file is rewritten in place. Saves into it from several
+// processes at once follow one another under the file's lock, so the file
+// always ends up holding one writer's whole text: never a shorter text with
+// another's tail, never zero bytes after a truncation.
+TEST(ReplaceFileContentSystem, ConcurrentInPlaceSavesLeaveOneWholeText) {
+  TempFolder folder;
+  const std::string name = folder / "f.cfg";
+  Spit(name, "before");
+  ASSERT_EQ(::link(name.c_str(), (folder / "other.cfg").c_str()), 0);
+  constexpr int kWriters = 4;
+  constexpr int kSavesPerWriter = 2;
+  std::vector<std::string> texts;
+  for (int writer = 0; writer < kWriters; ++writer) {
+    // Different lengths: a shorter text written over a longer one must be cut.
+    texts.push_back(std::string(20000 + 60000 * writer, static_cast<char>('a' + writer)) + "\r\n");
+  }
+  for (int round = 0; round < 40; ++round) {
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> writers;
+    for (int writer = 0; writer < kWriters; ++writer) {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(start[1]);
+        char go;
+        (void)!::read(start[0], &go, 1);  // returns once the parent closes its end: all start together
+        try {
+          for (int save = 0; save < kSavesPerWriter; ++save) {
+            ReplaceFileContent(name, texts[static_cast<std::size_t>((writer + save) % kWriters)]);
+          }
+        } catch (...) {
+          ::_exit(1);
+        }
+        ::_exit(0);
+      }
+      writers.push_back(pid);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (const pid_t pid : writers) {
+      int status = -1;
+      ::waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+    const std::string content = Slurp(name);
+    ASSERT_NE(std::find(texts.begin(), texts.end(), content), texts.end())
+        << "round " << round << ": " << content.size() << " bytes, starting " << content.substr(0, 8);
+    EXPECT_EQ(StatOf(name).st_nlink, 2u);
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"f.cfg", "other.cfg"}));
   }
 }
 
