@@ -11,6 +11,7 @@
 #include "app/display.h"
 #include "app/editor_state.h"
 #include "app/error_box.h"
+#include "app/termination_signals.h"
 #include "app/unattended_run.h"
 #include "platform/errors.h"
 #include "platform/process.h"
@@ -59,7 +60,8 @@ void CreateMainForm(std::optional<TMainForm>& form) { form.emplace(); }
 bool RunMainLoop(TMainForm& form, const std::string& programName) {
   ShowMainWindow(form, platform::RequestedShowState());
   auto& application = ui::Application::Instance();
-  if (const auto why = WhyNobodyCouldEndTheRun(form, application.TerminateRequested())) {
+  const bool terminationPending = application.TerminateRequested() || TerminationSignals::Caught();
+  if (const auto why = WhyNobodyCouldEndTheRun(form, terminationPending)) {
     std::fprintf(stderr, "%s: %s\n", programName.c_str(), why->c_str());
     return false;
   }
@@ -70,6 +72,8 @@ bool RunMainLoop(TMainForm& form, const std::string& programName) {
 }  // namespace
 
 int RunEditor(int argc, char** argv) {
+  // Before anything else: a signal from here on ends the run in order.
+  TerminationSignals terminationSignals;
   const std::string executable = platform::ExecutablePath();
   PreparedDisplay display = PrepareDisplay();
   if (display.failure) {
@@ -84,6 +88,7 @@ int RunEditor(int argc, char** argv) {
   int qtArgc = 1;
   QApplication application(qtArgc, qtArgv);
   display.probe.reset();  // Qt holds its own connection now
+  terminationSignals.EndRunOnSignal();
   ui::ConfigureApplication();
   // Kept on our application object: Qt would append its display name to every
   // window caption.

@@ -29,6 +29,12 @@ std::vector<char*> CStrings(const std::vector<std::string>& strings) {
 [[noreturn]] void ExecChild(const LaunchOptions& options, char* const* argv, char* const* env,
                             int outFd, int errFd) {
   setpgid(0, 0);
+  // Started as from a desktop: nothing ignored or blocked that the test
+  // runner's own start may have ignored or blocked.
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::signal(signal, SIG_DFL);
   if (dup2(outFd, STDOUT_FILENO) < 0 || dup2(errFd, STDERR_FILENO) < 0) _exit(126);
   const int nullFd = open("/dev/null", O_RDONLY);
   if (nullFd < 0 || dup2(nullFd, STDIN_FILENO) < 0) _exit(126);
