@@ -2,6 +2,7 @@
 // Starting programs for end-to-end tests: a clean environment, optionally an
 // unprivileged user, output into files, and no child outliving the test.
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -23,6 +24,7 @@ struct LaunchOptions {
   std::vector<std::string> argv;         // argv[0] is the program's path
   std::vector<std::string> environment;  // the whole environment, "NAME=value"
   std::optional<Credentials> user;       // switch to this user (needs root)
+  std::optional<rlim_t> fileSizeLimit;   // RLIMIT_FSIZE in bytes, soft and hard
   std::string workingFolder = "/";
   std::string outputFile = "/dev/null";  // stdout
   std::string errorFile = "/dev/null";   // stderr

@@ -103,6 +103,7 @@ ChildProcess& EditorTest::Start(const EditorRun& run) {
   options.environment.insert(options.environment.end(), run.extraEnvironment.begin(),
                              run.extraEnvironment.end());
   if (run.unprivileged) options.user = kNobody;
+  options.fileSizeLimit = run.fileSizeLimit;
   options.workingFolder = home.string();
   options.outputFile = (root_ / "stdout.txt").string();
   options.errorFile = (root_ / "stderr.txt").string();

@@ -19,6 +19,7 @@
 //     EXPECT_EQ(ReadFile(Path("game.cfg")), "...");
 //   }
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -52,6 +53,7 @@ struct EditorRun {
   Screen screen = Screen::Xvfb;
   bool unprivileged = false;                    // run as uid/gid 65534
   std::vector<std::string> extraEnvironment;    // "NAME=value", added last
+  std::optional<rlim_t> fileSizeLimit;          // bytes, as with ulimit -f
 };
 
 class EditorTest : public ::testing::Test {
