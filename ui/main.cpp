@@ -1,48 +1,28 @@
 #include "ui/main.h"
 
-#include <algorithm>
-#include <array>
 #include <exception>
 #include <optional>
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSlider>
 
 #include "config/config_file.h"
 #include "design/window.h"
 #include "platform/errors.h"
 #include "platform/locale.h"
 #include "ui/application.h"
+#include "ui/controls.h"
 #include "ui/dialogs.h"
-#include "ui/name_edit.h"
 #include "ui/radio_group.h"
-#include "ui/up_down.h"
 
 namespace {
 
-using design::Kind;
-
-QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QSlider* CreateTrackBar(const config::Setting& setting, QWidget* parent) {
-  auto* slider = new QSlider(Qt::Horizontal, parent);
-  slider->setRange(setting.min, setting.max);
-  slider->setPageStep(design::kTrackBar.pageSize);
-  slider->setSingleStep(design::kTrackBar.lineSize);
-  slider->setTickInterval(design::kTrackBar.tickFrequency);
-  slider->setTickPosition(QSlider::TicksBelow);
-  slider->setValue(setting.designValue);
-  return slider;
-}
+using ui::Utf8;
 
 // Shows any error an action raises; nothing reaches Qt's event loop.
 template <typename Action>
@@ -53,20 +33,6 @@ void ShowingErrors(Action&& action) {
     ui::Application::Instance().ShowException(error);
   } catch (const std::exception& error) {
     ui::Application::Instance().ShowException(error);
-  }
-}
-
-// What a screen reader announces: the caption; for an edit or a track bar the
-// label just before it; for an up-down the caption of its group.
-QString AccessibleName(const design::Component& part, const QString& lastLabel, const QWidget* parent) {
-  switch (part.kind) {
-    case Kind::Edit:
-    case Kind::TrackBar:
-      return lastLabel;
-    case Kind::UpDown:
-      return static_cast<const QGroupBox*>(parent)->title();
-    default:
-      return Utf8(part.caption);
   }
 }
 
@@ -100,72 +66,17 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::CreateControls() {
   QWidget* lastFocus = nullptr;
-  QString lastLabel;
-  QLineEdit* lastEdit = nullptr;
+  ui::Preceding before;
   for (const design::Component& part : design::kLayout) {
     QWidget* parent = part.parent.empty() ? this : findChild<QWidget*>(Utf8(part.parent));
-    const QString caption = Utf8(part.caption);
-    const config::Setting* setting = part.setting != config::kNoRow ? &config::kSettings[part.setting] : nullptr;
-    QWidget* widget = nullptr;
-    switch (part.kind) {
-      case Kind::GroupBox:
-        widget = new QGroupBox(caption, parent);
-        break;
-      case Kind::Label:
-        widget = new QLabel(caption, parent);
-        lastLabel = caption;
-        break;
-      case Kind::Edit:
-        if (setting != nullptr) {
-          auto* edit = new ui::NameEdit(setting->max, parent);
-          edit->SetBytes(setting->designText);
-          widget = edit;
-        } else {
-          lastEdit = new QLineEdit(parent);
-          widget = lastEdit;
-        }
-        break;
-      case Kind::UpDown: {
-        auto* upDown = new ui::UpDown(lastEdit, setting->min, setting->max, parent);
-        upDown->SetPosition(setting->designValue);
-        widget = upDown;
-        break;
-      }
-      case Kind::CheckBox: {
-        auto* box = new QCheckBox(caption, parent);
-        box->setChecked(setting->designValue != 0);
-        widget = box;
-        break;
-      }
-      case Kind::RadioGroup: {
-        QStringList items;
-        for (std::size_t item = 0; item < design::ItemCount(part); ++item) items.append(Utf8(part.items[item]));
-        auto* group = new ui::RadioGroup(caption, items, design::kRadioColumns, parent);
-        group->SetItemIndex(setting->designValue);
-        widget = group;
-        break;
-      }
-      case Kind::TrackBar:
-        widget = CreateTrackBar(*setting, parent);
-        break;
-      case Kind::Button: {
-        auto* button = new QPushButton(caption, parent);
-        button->setAutoDefault(true);
-        button->installEventFilter(this);
-        widget = button;
-        break;
-      }
-    }
+    const ui::ControlAdapter& adapter = ui::AdapterFor(part.kind);
+    QWidget* widget = adapter.Create(part, parent, before);
     widget->setObjectName(Utf8(part.name));
-    widget->setGeometry(part.bounds.left, part.bounds.top, part.bounds.width, part.bounds.height);
-    // A label sizes itself to its caption; where the substitute font sets a
-    // caption wider than the design allows, it grows rather than cuts it.
-    if (part.kind == Kind::Label && !part.caption.empty()) {
-      widget->resize(std::max(part.bounds.width, widget->sizeHint().width()), part.bounds.height);
-    }
-    if (part.name != design::kHintLabel) widget->setAccessibleName(AccessibleName(part, lastLabel, parent));
+    adapter.Place(widget, part);
+    widget->setAccessibleName(adapter.AccessibleName(part, parent, before));
     ui::SetHint(widget, Utf8(part.hint));
-    if (setting != nullptr) settingControls_[part.setting] = widget;
+    adapter.Remember(widget, part, before);
+    if (part.setting != config::kNoRow) settingControls_[part.setting] = widget;
 
     // The focus chain follows the table; a radio group offers its items.
     QList<QWidget*> stops{widget};
@@ -186,7 +97,7 @@ void TMainForm::CreateControls() {
 
   SetConfigFileNameButton = findChild<QPushButton*>(Utf8(design::kOpenButton));
   SaveConfigFileButton = findChild<QPushButton*>(Utf8(design::kWriteButton));
-  SaveConfigFileButton->setDefault(true);
+  for (QPushButton* button : {SetConfigFileNameButton, SaveConfigFileButton}) button->installEventFilter(this);
   connect(SetConfigFileNameButton, &QPushButton::clicked, this,
           [this] { SetConfigFileNameButtonClick(SetConfigFileNameButton); });
   connect(SaveConfigFileButton, &QPushButton::clicked, this,
@@ -268,35 +179,24 @@ void TMainForm::SaveConfigFileButtonClick(QObject*) {
   });
 }
 
-std::int32_t TMainForm::Value(std::size_t row) const {
-  QWidget* control = settingControls_.at(row);
-  if (auto* box = qobject_cast<QCheckBox*>(control)) return box->isChecked() ? 1 : 0;
-  if (auto* group = qobject_cast<ui::RadioGroup*>(control)) return group->ItemIndex();
-  if (auto* upDown = qobject_cast<ui::UpDown*>(control)) return upDown->Position();
-  if (auto* slider = qobject_cast<QSlider*>(control)) return slider->value();
-  return 0;
+namespace {
+
+const ui::ControlAdapter& AdapterOfRow(std::size_t row) {
+  return ui::AdapterFor(design::KindOf(config::kSettings.at(row).encoding));
 }
+
+}  // namespace
+
+std::int32_t TMainForm::Value(std::size_t row) const { return AdapterOfRow(row).Value(settingControls_.at(row)); }
 
 void TMainForm::SetValue(std::size_t row, std::int32_t value) {
-  QWidget* control = settingControls_.at(row);
-  if (auto* box = qobject_cast<QCheckBox*>(control)) {
-    box->setChecked(value != 0);
-  } else if (auto* group = qobject_cast<ui::RadioGroup*>(control)) {
-    group->SetItemIndex(value);
-  } else if (auto* upDown = qobject_cast<ui::UpDown*>(control)) {
-    upDown->SetPosition(value);
-  } else if (auto* slider = qobject_cast<QSlider*>(control)) {
-    slider->setValue(value);
-  }
+  AdapterOfRow(row).SetValue(settingControls_.at(row), value);
 }
 
-std::string TMainForm::Text(std::size_t row) const {
-  auto* edit = qobject_cast<ui::NameEdit*>(settingControls_.at(row));
-  return edit != nullptr ? edit->Bytes() : std::string();
-}
+std::string TMainForm::Text(std::size_t row) const { return AdapterOfRow(row).Text(settingControls_.at(row)); }
 
 void TMainForm::SetText(std::size_t row, std::string_view text) {
-  if (auto* edit = qobject_cast<ui::NameEdit*>(settingControls_.at(row))) edit->SetBytes(text);
+  AdapterOfRow(row).SetText(settingControls_.at(row), text);
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {

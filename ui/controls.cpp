@@ -1,0 +1,197 @@
+#include "ui/controls.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStringList>
+
+#include "ui/name_edit.h"
+#include "ui/radio_group.h"
+#include "ui/up_down.h"
+
+namespace ui {
+namespace {
+
+const config::Setting& SettingOf(const design::Component& part) { return config::kSettings.at(part.setting); }
+
+class GroupBoxAdapter final : public ControlAdapter {
+ public:
+  QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
+    return new QGroupBox(Utf8(part.caption), parent);
+  }
+};
+
+class LabelAdapter final : public ControlAdapter {
+ public:
+  QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
+    return new QLabel(Utf8(part.caption), parent);
+  }
+  // A label sizes itself to its caption; where the substitute font sets a
+  // caption wider than the design allows, it grows rather than cuts it.
+  void Place(QWidget* widget, const design::Component& part) const override {
+    const design::Bounds& bounds = part.bounds;
+    const int width = part.caption.empty() ? bounds.width : std::max(bounds.width, widget->sizeHint().width());
+    widget->setGeometry(bounds.left, bounds.top, width, bounds.height);
+  }
+  void Remember(QWidget*, const design::Component& part, Preceding& before) const override {
+    before.label = Utf8(part.caption);
+  }
+};
+
+// The name field when the edit shows a text row; a plain edit (an up-down's
+// display) otherwise.
+class EditAdapter final : public ControlAdapter {
+ public:
+  QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
+    if (part.setting == config::kNoRow) return new QLineEdit(parent);
+    const config::Setting& row = SettingOf(part);
+    auto* edit = new NameEdit(row.max, parent);
+    edit->SetBytes(row.designText);
+    return edit;
+  }
+  std::string Text(const QWidget* widget) const override {
+    const auto* edit = qobject_cast<const NameEdit*>(widget);
+    return edit != nullptr ? edit->Bytes() : std::string();
+  }
+  void SetText(QWidget* widget, std::string_view text) const override {
+    if (auto* edit = qobject_cast<NameEdit*>(widget)) edit->SetBytes(text);
+  }
+  QString AccessibleName(const design::Component&, const QWidget*, const Preceding& before) const override {
+    return before.label;
+  }
+  void Remember(QWidget* widget, const design::Component&, Preceding& before) const override {
+    before.edit = static_cast<QLineEdit*>(widget);
+  }
+};
+
+class UpDownAdapter final : public ControlAdapter {
+ public:
+  QWidget* Create(const design::Component& part, QWidget* parent, const Preceding& before) const override {
+    const config::Setting& row = SettingOf(part);
+    auto* upDown = new UpDown(before.edit, row.min, row.max, parent);
+    upDown->SetPosition(row.designValue);
+    return upDown;
+  }
+  std::int32_t Value(const QWidget* widget) const override { return static_cast<const UpDown*>(widget)->Position(); }
+  void SetValue(QWidget* widget, std::int32_t value) const override {
+    static_cast<UpDown*>(widget)->SetPosition(value);
+  }
+  // The arrows carry no caption and no label of their own: the group's caption.
+  QString AccessibleName(const design::Component&, const QWidget* parent, const Preceding&) const override {
+    return static_cast<const QGroupBox*>(parent)->title();
+  }
+};
+
+class CheckBoxAdapter final : public ControlAdapter {
+ public:
+  QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
+    auto* box = new QCheckBox(Utf8(part.caption), parent);
+    box->setChecked(SettingOf(part).designValue != 0);
+    return box;
+  }
+  std::int32_t Value(const QWidget* widget) const override {
+    return static_cast<const QCheckBox*>(widget)->isChecked() ? 1 : 0;
+  }
+  void SetValue(QWidget* widget, std::int32_t value) const override {
+    static_cast<QCheckBox*>(widget)->setChecked(value != 0);
+  }
+};
+
+class RadioGroupAdapter final : public ControlAdapter {
+ public:
+  QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
+    QStringList items;
+    for (std::size_t item = 0; item < design::ItemCount(part); ++item) items.append(Utf8(part.items[item]));
+    auto* group = new RadioGroup(Utf8(part.caption), items, design::kRadioColumns, parent);
+    group->SetItemIndex(SettingOf(part).designValue);
+    return group;
+  }
+  std::int32_t Value(const QWidget* widget) const override {
+    return static_cast<const RadioGroup*>(widget)->ItemIndex();
+  }
+  void SetValue(QWidget* widget, std::int32_t value) const override {
+    static_cast<RadioGroup*>(widget)->SetItemIndex(value);
+  }
+};
+
+class TrackBarAdapter final : public ControlAdapter {
+ public:
+  QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
+    const config::Setting& row = SettingOf(part);
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setRange(row.min, row.max);
+    slider->setPageStep(design::kTrackBar.pageSize);
+    slider->setSingleStep(design::kTrackBar.lineSize);
+    slider->setTickInterval(design::kTrackBar.tickFrequency);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setValue(row.designValue);
+    return slider;
+  }
+  std::int32_t Value(const QWidget* widget) const override { return static_cast<const QSlider*>(widget)->value(); }
+  void SetValue(QWidget* widget, std::int32_t value) const override {
+    static_cast<QSlider*>(widget)->setValue(value);
+  }
+  QString AccessibleName(const design::Component&, const QWidget*, const Preceding& before) const override {
+    return before.label;
+  }
+};
+
+// Enter clicks the focused button, else the default one.
+class ButtonAdapter final : public ControlAdapter {
+ public:
+  QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
+    auto* button = new QPushButton(Utf8(part.caption), parent);
+    button->setAutoDefault(true);
+    button->setDefault(part.name == design::kWriteButton);
+    return button;
+  }
+};
+
+}  // namespace
+
+void ControlAdapter::Place(QWidget* widget, const design::Component& part) const {
+  widget->setGeometry(part.bounds.left, part.bounds.top, part.bounds.width, part.bounds.height);
+}
+
+QString ControlAdapter::AccessibleName(const design::Component& part, const QWidget*, const Preceding&) const {
+  return Utf8(part.caption);
+}
+
+const ControlAdapter& AdapterFor(design::Kind kind) {
+  static const GroupBoxAdapter groupBox;
+  static const LabelAdapter label;
+  static const EditAdapter edit;
+  static const UpDownAdapter upDown;
+  static const CheckBoxAdapter checkBox;
+  static const RadioGroupAdapter radioGroup;
+  static const TrackBarAdapter trackBar;
+  static const ButtonAdapter button;
+  switch (kind) {
+    case design::Kind::GroupBox:
+      return groupBox;
+    case design::Kind::Label:
+      return label;
+    case design::Kind::Edit:
+      return edit;
+    case design::Kind::UpDown:
+      return upDown;
+    case design::Kind::CheckBox:
+      return checkBox;
+    case design::Kind::RadioGroup:
+      return radioGroup;
+    case design::Kind::TrackBar:
+      return trackBar;
+    case design::Kind::Button:
+      return button;
+  }
+  return label;
+}
+
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace ui
