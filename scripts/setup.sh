@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev
-  fonts-ipafont-gothic
+  fonts-ipafont-gothic fonts-vlgothic fonts-dejavu-core
+  qt6-translations-l10n
   xvfb xdotool x11-utils imagemagick
   util-linux
   locales

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFont>
+#include <QFontDatabase>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -14,6 +15,25 @@ namespace ui {
 namespace {
 
 constexpr char kHintProperty[] = "ferrowickHint";
+
+struct WindowFontChoice {
+  QString face;
+  bool coversJapanese = false;
+};
+
+WindowFontChoice& ChosenWindowFont() {
+  static WindowFontChoice choice;
+  return choice;
+}
+
+WindowFontChoice ChooseWindowFont() {
+  for (const QString& face : WindowFontFaces()) {
+    if (QFontDatabase::hasFamily(face)) {
+      return {face, QFontDatabase::writingSystems(face).contains(QFontDatabase::Japanese)};
+    }
+  }
+  return {};
+}
 
 // The display appends "." unless the message already ends in a character that
 // sorts at or before it ("." itself, ")", "!", a blank).
@@ -39,11 +59,33 @@ void ConfigureApplication() {
   // it on the frame line, which the fixed layout of the window expects.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
   const QString windowFont = QString::fromUtf8("ＭＳ Ｐゴシック");
-  QFont::insertSubstitution(windowFont, QStringLiteral("IPAPGothic"));
+  // fontconfig knows no alias for the design font: without one of ours every
+  // caption would be set in whatever face it offers first.
+  ChosenWindowFont() = ChooseWindowFont();
+  if (!ChosenWindowFont().face.isEmpty()) QFont::insertSubstitution(windowFont, ChosenWindowFont().face);
   QFont font(windowFont);
   font.setPixelSize(12);
   QApplication::setFont(font);
 }
+
+const QStringList& WindowFontFaces() {
+  static const QStringList faces = {
+      QStringLiteral("IPAPGothic"),        // fonts-ipafont-gothic, metric-compatible
+      QStringLiteral("IPAexGothic"),       // fonts-ipaexfont-gothic
+      QStringLiteral("VL PGothic"),        // fonts-vlgothic
+      QStringLiteral("TakaoPGothic"),      // fonts-takao-gothic
+      QStringLiteral("Noto Sans CJK JP"),  // fonts-noto-cjk
+      QStringLiteral("UmePGothic"),        // fonts-horai-umefont
+      QStringLiteral("IPAGothic"),         // the fixed-width faces of the same packages
+      QStringLiteral("VL Gothic"),
+      QStringLiteral("Droid Sans Fallback"),  // fonts-droid-fallback
+  };
+  return faces;
+}
+
+QString WindowFontFace() { return ChosenWindowFont().face; }
+
+bool WindowFontCoversJapanese() { return ChosenWindowFont().coversJapanese; }
 
 void SetHint(QWidget* widget, const QString& hint) { widget->setProperty(kHintProperty, hint); }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -22,6 +23,18 @@ class Dialogs;
 // Style, font substitution and window font for the whole program. Call right
 // after constructing QApplication, before any widget exists.
 void ConfigureApplication();
+
+// The faces that stand in for the design font "ＭＳ Ｐゴシック", best first:
+// the Japanese proportional faces Debian packages, closest in metrics first.
+const QStringList& WindowFontFaces();
+
+// The first of WindowFontFaces that is installed, as ConfigureApplication
+// chose it; empty when none is (or before the call).
+QString WindowFontFace();
+
+// Whether that face has Japanese glyphs: only then may the window's fixed
+// texts do without fallback fonts.
+bool WindowFontCoversJapanese();
 
 // A control's hint: what the description line shows while the pointer is over
 // it. Kept apart from Qt's tool tips, so no hint ever pops up.

@@ -52,11 +52,12 @@ TMainForm::TMainForm(QWidget* parent)
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);
-  // The window font covers every fixed text of the window, so the controls
-  // need no fallback fonts, whose lookup is a large part of start-up. Only the
-  // name field, which shows whatever the user or a file puts there, keeps them.
+  // A Japanese window font covers every fixed text of the window, so the
+  // controls need no fallback fonts, whose lookup is a large part of start-up.
+  // Only the name field, which shows whatever the user or a file puts there,
+  // keeps them; without a Japanese face every control keeps them.
   QFont windowFont = font();
-  windowFont.setStyleStrategy(QFont::NoFontMerging);
+  if (ui::WindowFontCoversJapanese()) windowFont.setStyleStrategy(QFont::NoFontMerging);
   setFont(windowFont);
   CreateControls();
   FormCreate(this);
