@@ -5,6 +5,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/auxv.h>
+#include <unistd.h>
+
 #include "platform/files.h"
 #endif
 
@@ -47,7 +50,18 @@ constexpr std::string_view kFolderSeparators = "/";
 // trail byte either, so code-page names come out the same.)
 std::size_t PathCharacterLength(std::string_view, std::size_t) { return 1; }
 
-std::string SystemExecutablePath() { return ReadSymbolicLink("/proc/self/exe").value_or(std::string()); }
+std::string SystemExecutablePath() {
+  if (auto path = ReadSymbolicLink("/proc/self/exe")) return *path;
+  // No /proc (or it failed us): the name the kernel started the program by,
+  // made absolute. Never an empty path, which would put the editor state file
+  // into whatever the working folder happens to be.
+  const auto* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+  if (!started || !*started) return {};
+  if (started[0] == '/') return started;
+  std::string folder(4096, '\0');
+  if (!::getcwd(folder.data(), folder.size())) return {};
+  return folder.c_str() + std::string("/") + started;
+}
 
 // X11 has no start-up request for how the first window is shown.
 StartupShowState SystemShowState() { return StartupShowState::Normal; }

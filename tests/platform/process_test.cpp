@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
+
+#include "platform/system_calls.h"
 
 namespace platform {
 namespace {
@@ -21,6 +24,26 @@ TEST(ExecutablePath, NamesTheRunningExecutable) {
   ASSERT_EQ(::stat("/proc/self/exe", &running), 0);
   EXPECT_EQ(named.st_ino, running.st_ino);
   EXPECT_EQ(named.st_dev, running.st_dev);
+}
+
+// Without /proc the path comes from the name the program was started by: never
+// an empty path, which would name a state file in the working folder.
+TEST(ExecutablePath, NamesTheRunningExecutableWithoutProc) {
+  struct NoLinks : SystemCalls {
+    ssize_t readlink(const char*, char*, std::size_t) override {
+      errno = ENOENT;
+      return -1;
+    }
+  } calls;
+  ScopedSystemCalls use(calls);
+  const std::string path = ExecutablePath();
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(path.front(), '/');
+  struct stat named {};
+  struct stat running {};
+  ASSERT_EQ(::stat(path.c_str(), &named), 0);
+  ASSERT_EQ(::stat("/proc/self/exe", &running), 0);
+  EXPECT_EQ(named.st_ino, running.st_ino);
 }
 
 TEST(EditorStateFileName, ReplacesTheLastExtensionOfTheFileName) {
