@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "config/ini_document.h"
-#include "config/line_list.h"
+#include "config/text_lines.h"
 #include "platform/files.h"
 
 namespace {
@@ -120,18 +120,6 @@ std::string NameOnlyUpdate(const std::string& path) {
   return doc.SpacedText();
 }
 
-// The same bytes made the long way, through a line list.
-std::string NameOnlyUpdateByLineList(const std::string& path) {
-  config::LineList lines;
-  {
-    config::IniDocument doc = config::IniDocument::Open(path);
-    doc.WriteString("player", "name", "Taro");
-    doc.CopyLines(lines);
-  }
-  config::ApplyEntrySpacing(lines);
-  return lines.Text();
-}
-
 void BM_Floor(benchmark::State& state, std::string path) {
   for (auto _ : state) benchmark::DoNotOptimize(Floor(path));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
@@ -139,11 +127,6 @@ void BM_Floor(benchmark::State& state, std::string path) {
 
 void BM_NameOnlyUpdate(benchmark::State& state, std::string path) {
   for (auto _ : state) benchmark::DoNotOptimize(NameOnlyUpdate(path));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
-}
-
-void BM_NameOnlyUpdateByLineList(benchmark::State& state, std::string path) {
-  for (auto _ : state) benchmark::DoNotOptimize(NameOnlyUpdateByLineList(path));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
 }
 
@@ -193,9 +176,7 @@ long KilobytesOf(const char* field) {
 // the peak after, in kilobytes.
 int MeasureMemory(std::string_view what, const std::string& path) {
   const long before = KilobytesOf("VmRSS:");
-  const std::string out = what == "floor"       ? Floor(path)
-                          : what == "line_list" ? NameOnlyUpdateByLineList(path)
-                                                : NameOnlyUpdate(path);
+  const std::string out = what == "floor" ? Floor(path) : NameOnlyUpdate(path);
   benchmark::DoNotOptimize(out.data());
   std::printf("%ld %ld\n", before, KilobytesOf("VmHWM:"));
   return 0;
@@ -239,10 +220,6 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("name_only_update/" + label).c_str(), BM_NameOnlyUpdate, paths.back())
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5);
-    benchmark::RegisterBenchmark(("name_only_update_line_list/" + label).c_str(), BM_NameOnlyUpdateByLineList,
-                                 paths.back())
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5);
   }
   for (std::size_t i = 1; i < 3; ++i) {
     benchmark::RegisterBenchmark(("replace_file_content/" + std::string(kSizes[i].label)).c_str(),
@@ -261,22 +238,15 @@ int main(int argc, char** argv) {
     const std::string label = kSizes[i].label;
     const Reporter::Times floor = reporter.Best("floor/" + label);
     const Reporter::Times update = reporter.Best("name_only_update/" + label);
-    const Reporter::Times byLines = reporter.Best("name_only_update_line_list/" + label);
     if (floor.realMs <= 0 || update.realMs <= 0) continue;
     const double fileBytes = static_cast<double>(std::filesystem::file_size(paths[i]));
     const double floorPeak = PeakGrowth("floor", paths[i]);
     const double updatePeak = PeakGrowth("update", paths[i]);
-    const double byLinesPeak = PeakGrowth("line_list", paths[i]);
     std::printf("%s:\n  real floor %.3f ms, update %.3f ms, ratio %.2f; cpu floor %.3f ms, update %.3f ms, ratio %.2f\n"
                 "  peak memory floor %.1f MB (%.2fx file), update %.1f MB (%.2fx file)\n",
                 label.c_str(), floor.realMs, update.realMs, update.realMs / floor.realMs, floor.cpuMs, update.cpuMs,
                 update.cpuMs / floor.cpuMs, floorPeak / 1048576, floorPeak / fileBytes, updatePeak / 1048576,
                 updatePeak / fileBytes);
-    if (byLines.realMs > 0) {
-      std::printf("  through a line list: real %.3f ms, ratio %.2f; cpu ratio %.2f; peak memory %.1f MB (%.2fx file)\n",
-                  byLines.realMs, byLines.realMs / floor.realMs, byLines.cpuMs / floor.cpuMs, byLinesPeak / 1048576,
-                  byLinesPeak / fileBytes);
-    }
   }
   std::filesystem::remove_all(folder);
   return 0;

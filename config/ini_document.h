@@ -1,15 +1,47 @@
 #pragma once
 // An INI file held in memory: an ordered list of sections (names may repeat),
-// each an ordered list of entry lines. Names compare equal regardless of the
-// case of ASCII letters; of several equal names the last counts.
+// each an ordered list of lines.
+//
+// Reading. Text is split into lines as config/text_lines.h says. Each line is
+// trimmed of bytes 0x00-0x20 at both ends; empty lines and lines starting
+// with ";" are dropped; "[name]" starts a new section (name trimmed too), even
+// when one of that name exists; other lines belong to the section above them
+// and are dropped above the first header. A line holding "=" is an entry: its
+// name is the text before its first "=", its value all the text after it,
+// both trimmed. A line without "=" has no name but stays in its section.
+//
+// Look-up. Names are equal as platform::NamesEqual says. Of several sections
+// of an equal name the last counts, and within it the last entry of the
+// name; earlier sections of that name are never searched. WriteString
+// replaces that entry where it stands by name "=" value exactly as passed,
+// or appends it to the section, or appends a new section of the name as
+// passed at the end. A header read from the text keeps its letter case.
+//
+// Writing. The plain form lists each section as "[" name "]", its lines as
+// name "=" value or as they are, and one empty line; every line ends with
+// CR LF. The spaced form is the same with " = " in place of the first "=" of
+// every line not shaped like a header ("[" first, "]" last): respacing a
+// header would rename its section at every save.
+//
+// Byte-order mark. Text that begins with the UTF-8 byte-order mark is read
+// as if the mark were not there (so the first header is still seen), and both
+// forms then begin with it, even after Clear and when no section is left.
+// Text without it is never given one.
+//
+// Copies are independent: they share the text as read, which never changes.
+// A section stays as read until its first write: looking it up scans its
+// lines, and the spaced form copies it whole when the text held it in that
+// form already. Sections are found through a NameIndex; an entry is found by
+// one pass over its section.
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "config/line_list.h"
+#include "config/name_index.h"
 
 namespace config {
 
@@ -24,93 +56,58 @@ class IniDocument {
   // A document parsed from text, as Open would parse a file holding it.
   static IniDocument Parse(std::string_view text, std::string fileName = {});
 
+  // The name given to Open or the constructor; SavePlain writes there.
   const std::string& FileName() const;
+  // True when the text read began with the UTF-8 byte-order mark.
+  bool HasByteOrderMark() const;
 
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const;
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  // Removes every section. The file name and the byte-order mark stay, so a
+  // later SavePlain replaces the file by what was written after the clear.
   void Clear();
 
-  // Appends the plain form to lines.
-  void CopyLines(LineList& lines) const;
-  // Replaces the document's file by the plain form.
+  std::string PlainText() const;
+  std::string SpacedText() const;
+  // Appends the plain form's lines, without their CR LF, to lines.
+  void CopyLines(std::vector<std::string>& lines) const;
+  // Replaces the document's file by the plain form, through the safe writer.
+  // Throws platform::EFCreateError or platform::EWriteError.
   void SavePlain() const;
 
-  // The bytes CopyLines into an empty list followed by Text() gives.
-  std::string PlainText() const;
-  // The bytes CopyLines into an empty list, ApplyEntrySpacing and Text() give,
-  // made without a line list: unchanged sections are copied as they were read.
-  std::string SpacedText() const;
-
-  // True when the text read began with the UTF-8 byte-order mark; the plain
-  // and spaced forms then begin with it too.
-  bool HasByteOrderMark() const;
-
  private:
-  // Bytes of text_, or of added_ when kAdded is set in offset.
-  struct Span {
-    std::size_t offset = 0;
-    std::size_t length = 0;
-  };
-  static constexpr std::size_t kAdded = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-  // A section as parsed sits in text_ as its header line, its lines and the
-  // empty line, all ended by CR LF: exactly its spaced form. Its header's "["
-  // is the byte before its name, its first line starts after the name's "]"
-  // and CR LF.
+  // A section read from the text, until its first write; then, like a
+  // section that a write added, one of written_.
   struct Section {
-    Span name;
-    std::size_t linesEnd = 0;  // the empty line after the last stored line
-    std::size_t lineCount = 0;
-    std::size_t detail = kNone;  // index into details_ once listed line by line
+    std::string_view asRead;      // its header line to its last line, breaks included, in text_
+    std::size_t spacedSize = 0;   // the bytes of its spaced form while it is as read
+    bool spacedAsRead = false;    // asRead is byte for byte that spaced form
+    std::size_t written = kNone;  // its index in written_ from its first write on
   };
-
-  // A section listed line by line: once written to, or looked up in while big.
-  struct SectionDetail {
-    std::vector<Span> lines;
-    std::vector<std::size_t> slots;  // entry index: line index + 1, 0 free
-    bool edited = false;
+  struct WrittenSection {
+    std::string name;
+    std::vector<std::string> lines;  // name "=" value, or a line without "="
   };
+  enum class Form { Plain, Spaced };
 
-  std::string_view View(Span span) const;
-  Span AddBytes(std::string_view bytes);
-  // Parses text; owner, when given, holds text and may be taken over.
-  void ParseText(std::string_view text, std::string* owner);
-
-  bool ChargeScan(std::size_t items) const;
-  std::size_t FindSection(std::string_view name) const;
-  void BuildSectionIndex() const;
-  void IndexSection(std::size_t index) const;
-  std::size_t AddSection(std::string_view name);
-
+  void ParseText(std::shared_ptr<const std::string> owned);
+  std::string_view SectionName(std::size_t section) const;
+  std::optional<std::size_t> FindSection(std::string_view name) const;
+  // The section as lines that a write can change.
+  WrittenSection& Written(std::size_t section);
   template <typename Visit>
-  void ForEachStoredLine(const Section& section, Visit&& visit) const;
-  SectionDetail& Detail(std::size_t section) const;
-  std::size_t FindLine(SectionDetail& detail, std::string_view key) const;
-  void IndexLine(SectionDetail& detail, std::size_t line) const;
-  void BuildLineIndex(SectionDetail& detail) const;
-
-  // True for a section still as parsed: its bytes in text_ are its spaced form.
-  bool AsRead(const Section& section) const;
-  // The size of the spaced form, never smaller than the plain form.
+  void ForEachLine(const Section& section, Visit&& visit) const;
   std::size_t SpacedSize() const;
-  template <bool Spaced>
-  std::string Render() const;
+  std::string Render(Form form) const;
 
   std::string fileName_;
-  // The parsed text: each entry stored as name " = " value (its spaced form),
-  // lines without "=" as they are. Never changed after parsing, so copies of a
-  // document share it.
-  std::shared_ptr<const char> text_;
-  std::string added_;  // names and lines written after parsing, stored the same way
-  mutable std::vector<Section> sections_;
-  mutable std::vector<SectionDetail> details_;
-  mutable std::vector<std::size_t> sectionSlots_;  // section index + 1, 0 free
-  // Lookups scan names one by one until they have compared about twice as
-  // many as the document holds; from then on they build and use indexes. A
-  // single lookup never pays for an index, many never cost a scan each.
-  mutable std::size_t scanBudget_ = 0;
+  std::shared_ptr<const std::string> text_;  // as read, shared by copies
+  std::vector<Section> sections_;
+  std::vector<WrittenSection> written_;
+  NameIndex index_;  // over sections_
   bool byteOrderMark_ = false;
 };
 

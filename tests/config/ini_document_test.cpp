@@ -26,7 +26,7 @@ using config_test::SpacedByLineList;
 
 using namespace std::string_literals;
 using config::IniDocument;
-using config::LineList;
+using config_test::LineList;
 using test_support::ReadBytes;
 using test_support::TempDir;
 using test_support::WriteBytes;
@@ -244,7 +244,7 @@ TEST(WriteStringTest, CopyLinesAppendsToTheList) {
   const IniDocument doc = IniDocument::Parse("[s]\r\na = 1\r\n");
   LineList lines;
   lines.Append("kept");
-  doc.CopyLines(lines);
+  config_test::CopyLines(doc, lines);
   EXPECT_EQ(lines.Text(), "kept\r\n[s]\r\na=1\r\n\r\n");
 }
 
@@ -509,8 +509,8 @@ TEST(SaveTest, ClearKeepsTheByteOrderMark) {
 // The spaced write as the configuration file gets it: copy, respace, write.
 void SaveSpaced(const IniDocument& doc) {
   LineList lines;
-  doc.CopyLines(lines);
-  config::ApplyEntrySpacing(lines);
+  config_test::CopyLines(doc, lines);
+  config_test::ApplyEntrySpacing(lines);
   lines.WriteLines(doc.FileName());
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "config/ini_document.h"
-#include "config/line_list.h"
+#include "line_list.h"
 #include "common/temp_dir.h"
 #include "document_forms.h"
 
@@ -23,7 +23,7 @@ using config_test::PlainByLineList;
 using config_test::SpacedByLineList;
 
 using config::IniDocument;
-using config::LineList;
+using config_test::LineList;
 
 // ------------------------------------------------------------- the model
 

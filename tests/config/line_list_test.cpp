@@ -1,7 +1,7 @@
 // Splitting text into lines, joining them with CR LF, respacing entries, and
 // lines through real files.
 
-#include "config/line_list.h"
+#include "line_list.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 namespace {
 
 using namespace std::string_literals;
-using config::LineList;
+using config_test::LineList;
 using test_support::ReadBytes;
 using test_support::TempDir;
 using test_support::WriteBytes;
@@ -155,7 +155,7 @@ TEST_P(EntrySpacingTest, RespacesTheFirstEquals) {
   const bool holdsNul = row.line.find('\0') != std::string::npos;
   for (LineList* list : {&appended, &fromCrLf, &fromLf, &replaced}) {
     if (holdsNul && (list == &fromCrLf || list == &fromLf)) continue;
-    config::ApplyEntrySpacing(*list);
+    config_test::ApplyEntrySpacing(*list);
     EXPECT_EQ(LinesOf(*list), after);
     EXPECT_EQ(list->Text(), joined);
     // Lines appended afterwards follow the respaced ones.
@@ -230,7 +230,7 @@ TEST(LineListTest, RandomEditsMatchAVectorOfLines) {
           }
           break;
         case 3:
-          config::ApplyEntrySpacing(list);
+          config_test::ApplyEntrySpacing(list);
           for (std::string& line : model) {
             const std::size_t equals = line.find('=');
             const bool header = line.size() >= 2 && line.front() == '[' && line.back() == ']';
