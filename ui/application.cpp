@@ -5,8 +5,13 @@
 #include <QCursor>
 #include <QFont>
 #include <QFontDatabase>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QStyleFactory>
 #include <QWidget>
+
+#include <memory>
 
 #include "platform/errors.h"
 #include "ui/dialogs.h"
@@ -55,6 +60,15 @@ QString HintUnder(const QWidget* widget) {
 }  // namespace
 
 void ConfigureApplication() {
+  // The window's class and its icon match the desktop entry, so desktops
+  // group the window under the entry and show the same icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("ferrowick-config"));
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/ferrowick-config-%1.png").arg(size), QSize(size, size));
+  }
+  QApplication::setWindowIcon(icon);
+  LoadQtTranslations(QLocale::system());
   // Fusion draws a group box's caption above its frame; the Windows style draws
   // it on the frame line, which the fixed layout of the window expects.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
@@ -66,6 +80,23 @@ void ConfigureApplication() {
   QFont font(windowFont);
   font.setPixelSize(12);
   QApplication::setFont(font);
+}
+
+bool LoadQtTranslations(const QLocale& locale) {
+  static QTranslator* loaded = nullptr;
+  if (loaded != nullptr) {
+    QCoreApplication::removeTranslator(loaded);
+    delete loaded;
+    loaded = nullptr;
+  }
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    return false;
+  }
+  loaded = translator.release();
+  QCoreApplication::installTranslator(loaded);
+  return true;
 }
 
 const QStringList& WindowFontFaces() {
@@ -87,7 +118,16 @@ QString WindowFontFace() { return ChosenWindowFont().face; }
 
 bool WindowFontCoversJapanese() { return ChosenWindowFont().coversJapanese; }
 
-void SetHint(QWidget* widget, const QString& hint) { widget->setProperty(kHintProperty, hint); }
+void SetHint(QWidget* widget, const QString& hint) {
+  widget->setProperty(kHintProperty, hint);
+  // Screen readers announce what the description line would show, for the
+  // control and for the parts of it that take the focus (radio items, arrows).
+  const QString description = GetLongHint(hint);
+  widget->setAccessibleDescription(description);
+  for (QWidget* part : widget->findChildren<QWidget*>()) {
+    if (HintOf(part).isEmpty()) part->setAccessibleDescription(description);
+  }
+}
 
 QString HintOf(const QWidget* widget) { return widget->property(kHintProperty).toString(); }
 

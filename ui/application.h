@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,10 @@ class Dialogs;
 // Style, font substitution and window font for the whole program. Call right
 // after constructing QApplication, before any widget exists.
 void ConfigureApplication();
+
+// Loads Qt's own translations (dialog buttons and messages) for locale, in
+// place of any loaded before; false when Qt has none for it.
+bool LoadQtTranslations(const QLocale& locale);
 
 // The faces that stand in for the design font "ＭＳ Ｐゴシック", best first:
 // the Japanese proportional faces Debian packages, closest in metrics first.

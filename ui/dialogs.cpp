@@ -12,14 +12,21 @@
 #include <QScreen>
 
 #include "ui/application.h"
+#include "ui/wine_places.h"
 
 namespace ui {
 namespace {
 
-// The screen of the active window, else the primary one.
+// The screen of the active window, else the one the main window stands on
+// (also while it is still hidden), else the primary one.
 QScreen* ActiveScreen() {
-  const QWidget* active = QApplication::activeWindow();
-  return active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
+  if (const QWidget* active = QApplication::activeWindow()) return active->screen();
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->objectName() != QLatin1String("MainForm")) continue;
+    if (QScreen* screen = QGuiApplication::screenAt(window->frameGeometry().center())) return screen;
+    return window->screen();
+  }
+  return QGuiApplication::primaryScreen();
 }
 
 // Horizontally centred on the screen of the active window, a third of the free
@@ -97,6 +104,7 @@ std::unique_ptr<QFileDialog> CreateOpenDialog(const std::string& fileName) {
   dialog->setNameFilter(QStringLiteral("Config files (*.cfg)"));
   dialog->setDefaultSuffix(QStringLiteral("cfg"));
   dialog->setSizeGripEnabled(true);
+  AddWinePrefixPlaces(*dialog);
   if (!fileName.empty()) {
     const QFileInfo current(QFile::decodeName(QByteArray::fromStdString(fileName)));
     if (current.absoluteDir().exists()) dialog->setDirectory(current.absoluteDir());

@@ -206,6 +206,12 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // QDialog clicks the default button on keypad Enter whatever else is held;
+  // only a plain Enter, on either key, may click.
+  if (IsEnterKey(event) && (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    event->accept();
+    return;
+  }
   QDialog::keyPressEvent(event);
 }
 
