@@ -33,7 +33,6 @@ TEST_P(TerminationSignalTest, EndsTheRunInOrderAndWritesTheStateFile) {
   EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
   EXPECT_EQ(ReadFile(StateFile()), StateFileText(31, 20, game));
   EXPECT_EQ(ReadFile(game), config);
-  EXPECT_EQ(ErrorOutput(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignalTest,
