@@ -274,6 +274,8 @@ bool TakeOverOwnerAndMode(int fd, const struct stat& old) {
   return System().fchmod(fd, old.st_mode & 07777) == 0;
 }
 
+constexpr const char* kAccessList = "system.posix_acl_access";
+
 // One attribute list or value, sized by asking first; nullopt with errno set.
 template <typename Get>
 std::optional<std::string> ReadAttributeBytes(Get get) {
@@ -302,10 +304,12 @@ bool CarryAttributes(const std::string& path, int to) {
   const auto names =
       ReadAttributeBytes([&](char* data, std::size_t size) { return System().flistxattr(from.get(), data, size); });
   if (!names) return errno == EOPNOTSUPP;  // no attributes on this file system at all
+  bool hadAccessList = false;
   for (std::size_t at = 0; at < names->size();) {
     const std::string name = names->c_str() + at;
     at += name.size() + 1;
     if (name.empty() || name.starts_with("security.")) continue;
+    if (name == kAccessList) hadAccessList = true;
     const auto value = ReadAttributeBytes([&](char* data, std::size_t size) {
       return System().fgetxattr(from.get(), name.c_str(), data, size);
     });
@@ -316,6 +320,11 @@ bool CarryAttributes(const std::string& path, int to) {
     if (Retrying([&] { return System().fsetxattr(to, name.c_str(), value->data(), value->size(), 0); }) != 0) {
       return false;
     }
+  }
+  // The folder's default ACL is for new files: one the old file did not have
+  // must not come with the new one.
+  if (!hadAccessList && Retrying([&] { return System().fremovexattr(to, kAccessList); }) != 0) {
+    return errno == ENODATA || errno == EOPNOTSUPP;
   }
   return true;
 }
@@ -328,15 +337,17 @@ void SyncFolderBestEffort(const std::string& target) {
   if (fd.valid()) System().fsync(fd.get());
 }
 
-// Takes the exclusive advisory lock, so that in-place saves into one file
-// follow one another. A file system without locks is written unlocked; a lock
-// that another program holds for long counts as a file held open by it.
-void LockExclusive(const std::string& name, int fd) {
+// Takes an advisory lock on the file: exclusive for an in-place save, so that
+// such saves into one file follow one another; shared for a read, so that a
+// read never sees an in-place save half done. A file system without locks
+// is used unlocked. 0, or the errno that refuses the lock: a lock that another
+// program holds for long counts as the file being held open by it.
+int Lock(int fd, int operation) {
   for (int step = 0;; ++step) {
-    if (Retrying([&] { return System().flock(fd, LOCK_EX | LOCK_NB); }) == 0) return;
+    if (Retrying([&] { return System().flock(fd, operation | LOCK_NB); }) == 0) return 0;
     const int error = errno;
-    if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS) return;
-    if (error != EWOULDBLOCK || step == kLockWaitSteps) ThrowRefused(name, error);
+    if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS) return 0;
+    if (error != EWOULDBLOCK || step == kLockWaitSteps) return error;
     const timespec pause{0, kLockWaitStepNanoseconds};
     ::nanosleep(&pause, nullptr);
   }
@@ -356,7 +367,7 @@ void WriteInPlace(const std::string& name, const std::string& path, std::string_
   }
   if (rawFd < 0) ThrowRefused(name, errno);
   Descriptor fd(rawFd);
-  LockExclusive(name, fd.get());
+  if (const int refused = Lock(fd.get(), LOCK_EX); refused != 0) ThrowRefused(name, refused);
 
   std::string old;
   if (canRestore && !ReadAll(fd.get(), old)) canRestore = false;
@@ -481,6 +492,7 @@ std::string ReadWholeFile(const std::string& name) {
   if (!fd.valid()) throw EFOpenError(name);
   struct stat status {};
   if (System().fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) throw EFOpenError(name);
+  if (Lock(fd.get(), LOCK_SH) != 0) throw EFOpenError(name);
   std::string content;
   content.reserve(static_cast<std::size_t>(status.st_size));
   if (!ReadAll(fd.get(), content)) throw EFOpenError(name);

@@ -47,6 +47,7 @@ ssize_t SystemCalls::fgetxattr(int fd, const char* name, void* value, std::size_
 int SystemCalls::fsetxattr(int fd, const char* name, const void* value, std::size_t size, int flags) {
   return ::fsetxattr(fd, name, value, size, flags);
 }
+int SystemCalls::fremovexattr(int fd, const char* name) { return ::fremovexattr(fd, name); }
 
 namespace {
 SystemCalls realCalls;

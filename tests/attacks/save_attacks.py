@@ -166,7 +166,7 @@ def attack_kill(exe, kills):
 # The calls the file layer makes, as strace names them on x86-64.
 FILE_CALLS = ["newfstatat", "stat", "lstat", "openat", "read", "write", "pwrite64", "fstat", "close", "readlink",
               "fsync", "fchmod", "fchown", "fallocate", "ftruncate", "rename", "renameat", "renameat2", "unlink",
-              "linkat", "flock", "flistxattr", "fgetxattr", "fsetxattr", "mkdir"]
+              "linkat", "flock", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr", "mkdir"]
 LINE = re.compile(r"^(\d+)\s+(\w+)\((.*)$")
 
 

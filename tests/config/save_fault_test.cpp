@@ -125,6 +125,9 @@ class RecordingCalls : public SystemCalls {
   int fsetxattr(int fd, const char* name, const void* value, std::size_t size, int flags) override {
     return Pass("fsetxattr", [&] { return SystemCalls::fsetxattr(fd, name, value, size, flags); });
   }
+  int fremovexattr(int fd, const char* name) override {
+    return Pass("fremovexattr", [&] { return SystemCalls::fremovexattr(fd, name); });
+  }
 
  private:
   template <typename Real>

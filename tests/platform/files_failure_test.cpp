@@ -45,6 +45,7 @@ class FaultyCalls : public SystemCalls {
   int listAttributesError = 0;
   int getAttributeError = 0;
   int setAttributeError = 0;
+  int removeAttributeError = 0;
   std::string extraAttributeName;  // listed as well as the file's own
   int readError = 0;         // read() after the first chunk
   std::optional<std::size_t> writeBudget;  // bytes write()/pwrite() take before failing once
@@ -143,6 +144,11 @@ class FaultyCalls : public SystemCalls {
   int fsetxattr(int fd, const char* name, const void* value, std::size_t size, int flags) override {
     if (setAttributeError) return Fail(setAttributeError);
     return SystemCalls::fsetxattr(fd, name, value, size, flags);
+  }
+
+  int fremovexattr(int fd, const char* name) override {
+    if (removeAttributeError) return Fail(removeAttributeError);
+    return SystemCalls::fremovexattr(fd, name);
   }
 
   int fchown(int fd, uid_t owner, gid_t group) override {
@@ -466,6 +472,7 @@ TEST(ReplaceFileContentFailure, AttributesThatCannotBeCarriedMeanWritingInPlace)
       {"setting one is refused", &FaultyCalls::setAttributeError, EPERM},
       {"no room for it", &FaultyCalls::setAttributeError, ENOSPC},
       {"too big for the new file", &FaultyCalls::setAttributeError, E2BIG},
+      {"an inherited ACL cannot be taken off", &FaultyCalls::removeAttributeError, EIO},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.behaviour);

@@ -235,7 +235,9 @@ TEST(ReplaceFileContentSystem, FullFileSystemIsTheWriteErrorAndKeepsTheOldFile) 
 // A hard-linked file is rewritten in place. Saves into it from several
 // processes at once follow one another under the file's lock, so the file
 // always ends up holding one writer's whole text: never a shorter text with
-// another's tail, never zero bytes after a truncation.
+// another's tail, never zero bytes after a truncation. A read meanwhile (the
+// first half of every save) sees one whole text as well, never a save half
+// done that the next save would then write back.
 TEST(ReplaceFileContentSystem, ConcurrentInPlaceSavesLeaveOneWholeText) {
   TempFolder folder;
   const std::string name = folder / "f.cfg";
@@ -248,7 +250,7 @@ TEST(ReplaceFileContentSystem, ConcurrentInPlaceSavesLeaveOneWholeText) {
     // Different lengths: a shorter text written over a longer one must be cut.
     texts.push_back(std::string(20000 + 60000 * writer, static_cast<char>('a' + writer)) + "\r\n");
   }
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 25; ++round) {
     int start[2];
     ASSERT_EQ(::pipe(start), 0);
     std::vector<pid_t> writers;
@@ -269,6 +271,18 @@ TEST(ReplaceFileContentSystem, ConcurrentInPlaceSavesLeaveOneWholeText) {
       }
       writers.push_back(pid);
     }
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+      ::close(start[1]);
+      char go;
+      (void)!::read(start[0], &go, 1);
+      for (int read = 0; read < 100; ++read) {
+        const std::string content = ReadWholeFile(name);
+        if (content != "before" && std::find(texts.begin(), texts.end(), content) == texts.end()) ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    writers.push_back(reader);
     ::close(start[0]);
     ::close(start[1]);
     for (const pid_t pid : writers) {

@@ -316,6 +316,29 @@ TEST(ReplaceFileContent, CarriesTheAccessControlListAndUserAttributes) {
   EXPECT_EQ(folder.entries(), std::set<std::string>{"f.cfg"});
 }
 
+// A folder's default ACL is for new files; a file that had no ACL of its own
+// must not gain one because the save made a new file.
+TEST(ReplaceFileContent, GivesNoInheritedAccessControlListToAFileThatHadNone) {
+  TempFolder folder;
+  const std::string name = folder / "f.cfg";
+  Spit(name, "old");
+  ::chmod(name.c_str(), 0644);
+  // default: owner rw, user 65534 rw, owning group r, mask rw, others nothing
+  const std::string inherited = AccessControlList({{0x01, 6, 0xFFFFFFFF},
+                                                   {0x02, 6, 65534},
+                                                   {0x04, 4, 0xFFFFFFFF},
+                                                   {0x10, 6, 0xFFFFFFFF},
+                                                   {0x20, 0, 0xFFFFFFFF}});
+  if (::setxattr(folder.path().c_str(), "system.posix_acl_default", inherited.data(), inherited.size(), 0) != 0) {
+    GTEST_SKIP() << "no POSIX ACLs on this file system";
+  }
+  ReplaceFileContent(name, "new");
+  EXPECT_EQ(Slurp(name), "new");
+  EXPECT_EQ(Attribute(name, "system.posix_acl_access"), std::nullopt);
+  EXPECT_EQ(StatOf(name).st_mode & 07777, 0644u);
+  EXPECT_EQ(folder.entries(), std::set<std::string>{"f.cfg"});
+}
+
 TEST(ReplaceFileContent, RootKeepsAnotherUsersOwnership) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to own files for another user";
   TempFolder folder;
