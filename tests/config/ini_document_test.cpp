@@ -146,6 +146,53 @@ INSTANTIATE_TEST_SUITE_P(
         FormRow{"ByteOrderMarkOfAnEmptyText", "\xEF\xBB\xBF", "\xEF\xBB\xBF"}),
     [](const testing::TestParamInfo<FormRow>& info) { return std::string(info.param.name); });
 
+struct SpacedRow {
+  const char* name;
+  std::string text;
+  std::string spaced;
+};
+
+class SpacedAsReadTest : public testing::TestWithParam<SpacedRow> {};
+
+// A section read in the spaced form goes out as it was read; text that only
+// nearly has that form must still come out respaced, line by line.
+TEST_P(SpacedAsReadTest, GivesTheSpacedForm) {
+  const SpacedRow& row = GetParam();
+  const IniDocument doc = IniDocument::Parse(row.text);
+  EXPECT_EQ(doc.SpacedText(), row.spaced);
+  EXPECT_EQ(SpacedByLineList(doc), row.spaced);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, SpacedAsReadTest,
+    testing::Values(
+        SpacedRow{"AlreadySpaced", "[s]\r\na = 1\r\nbare\r\nurl = a=b\r\n\r\n[t]\r\n\r\n",
+                  "[s]\r\na = 1\r\nbare\r\nurl = a=b\r\n\r\n[t]\r\n\r\n"},
+        SpacedRow{"HeaderHoldingEquals", "[a=b]\r\nx = 1\r\n\r\n", "[a=b]\r\nx = 1\r\n\r\n"},
+        SpacedRow{"EmptyNameAndEmptyValue", "[s]\r\n = x\r\nkey = \r\n\r\n", "[s]\r\n = x\r\nkey = \r\n\r\n"},
+        SpacedRow{"SecondEmptyLine", "[s]\r\na = 1\r\n\r\n\r\n", "[s]\r\na = 1\r\n\r\n"},
+        SpacedRow{"EmptyLineInsideTheSection", "[s]\r\na = 1\r\n\r\nb = 2\r\n\r\n", "[s]\r\na = 1\r\nb = 2\r\n\r\n"},
+        SpacedRow{"NoEmptyLineAtTheEnd", "[s]\r\na = 1\r\n", "[s]\r\na = 1\r\n\r\n"},
+        SpacedRow{"BlankLineAsTheEmptyLine", "[s]\r\na = 1\r\n \r\n", "[s]\r\na = 1\r\n\r\n"},
+        SpacedRow{"LfBreaks", "[s]\na = 1\n\n", "[s]\r\na = 1\r\n\r\n"},
+        SpacedRow{"LfAfterOneLine", "[s]\r\na = 1\nb = 2\r\n\r\n", "[s]\r\na = 1\r\nb = 2\r\n\r\n"},
+        SpacedRow{"LoneCrAfterOneLine", "[s]\r\na = 1\rb = 2\r\n\r\n", "[s]\r\na = 1\r\nb = 2\r\n\r\n"},
+        SpacedRow{"LoneCrAfterTheEmptyLine", "[s]\r\na = 1\r\n\r", "[s]\r\na = 1\r\n\r\n"},
+        SpacedRow{"CrCrLfAfterALine", "[s]\r\na = 1\r\r\n\r\n", "[s]\r\na = 1\r\n\r\n"},
+        SpacedRow{"TwoBlanksBesideEquals", "[s]\r\na  =  1\r\n\r\n", "[s]\r\na = 1\r\n\r\n"},
+        SpacedRow{"TabsBesideEquals", "[s]\r\na\t=\t1\r\n\r\n", "[s]\r\na = 1\r\n\r\n"},
+        SpacedRow{"UnspacedEntry", "[s]\r\na = 1\r\nb=2\r\n\r\n", "[s]\r\na = 1\r\nb = 2\r\n\r\n"},
+        SpacedRow{"TrailingBlankOnALine", "[s]\r\na = 1 \r\n\r\n", "[s]\r\na = 1\r\n\r\n"},
+        SpacedRow{"CommentInside", "[s]\r\n;c\r\na = 1\r\n\r\n", "[s]\r\na = 1\r\n\r\n"},
+        SpacedRow{"IndentedHeader", "[s]\r\na = 1\r\n\r\n  [t]\r\nb = 2\r\n\r\n",
+                  "[s]\r\na = 1\r\n\r\n[t]\r\nb = 2\r\n\r\n"},
+        SpacedRow{"BlanksInsideBrackets", "[ s ]\r\na = 1\r\n\r\n", "[s]\r\na = 1\r\n\r\n"},
+        SpacedRow{"LinesAboveTheFirstHeader", "x = 1\r\n\r\n[s]\r\na = 1\r\n\r\n", "[s]\r\na = 1\r\n\r\n"},
+        SpacedRow{"NulAfterTheEmptyLine", "[s]\r\na = 1\r\n\r\n\0[t]\r\n"s, "[s]\r\na = 1\r\n\r\n"},
+        SpacedRow{"NulBeforeTheEmptyLine", "[s]\r\na = 1\r\n\0\r\n"s, "[s]\r\na = 1\r\n\r\n"},
+        SpacedRow{"ByteOrderMarkFirst", "\xEF\xBB\xBF[s]\r\na = 1\r\n\r\n", "\xEF\xBB\xBF[s]\r\na = 1\r\n\r\n"}),
+    [](const testing::TestParamInfo<SpacedRow>& info) { return std::string(info.param.name); });
+
 TEST(SpacedFormTest, RespacesEntriesButNotHeaders) {
   const IniDocument doc = IniDocument::Parse("[a=b]\r\nlights=1\r\nname=a=b\r\nkey=\r\n=x\r\nbare\r\n");
   const std::string spaced = "[a=b]\r\nlights = 1\r\nname = a=b\r\nkey = \r\n = x\r\nbare\r\n\r\n";
