@@ -10,6 +10,7 @@ packages=(
   libx11-dev
   fonts-ipafont-gothic fonts-vlgothic fonts-dejavu-core
   qt6-translations-l10n
+  desktop-file-utils appstream groff-base
   xvfb xdotool x11-utils imagemagick
   util-linux
   locales

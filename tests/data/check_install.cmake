@@ -1,0 +1,43 @@
+# Installs the build into a scratch prefix and checks that every file of an
+# installed copy lands where desktops, AppStream and man look for it.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPPSTREAM_ID=... -P check_install.cmake
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+  RESULT_VARIABLE failed OUTPUT_QUIET)
+if(failed)
+  message(FATAL_ERROR "cmake --install failed")
+endif()
+set(expected
+  bin/ferrowick-config
+  share/applications/ferrowick-config.desktop
+  share/metainfo/${APPSTREAM_ID}.metainfo.xml
+  share/icons/hicolor/scalable/apps/ferrowick-config.svg
+  share/man/man1/ferrowick-config.1.gz
+  share/doc/ferrowick-config/copyright
+  share/doc/ferrowick-config/changelog.gz)
+foreach(size 16 24 32 48 64 128 256)
+  list(APPEND expected share/icons/hicolor/${size}x${size}/apps/ferrowick-config.png)
+endforeach()
+foreach(file IN LISTS expected)
+  if(NOT EXISTS ${PREFIX}/${file})
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
+list(SORT installed)
+list(SORT expected)
+if(NOT installed STREQUAL expected)
+  message(FATAL_ERROR "installed files differ from the expected ones:\n${installed}")
+endif()
+
+# The entry starts the installed executable with no argument (any would become
+# the player name) and names the window class the program sets.
+file(READ ${PREFIX}/share/applications/ferrowick-config.desktop entry)
+foreach(line "Exec=ferrowick-config\n" "Icon=ferrowick-config\n" "StartupWMClass=ferrowick-config\n"
+             "Categories=Game;Settings;\n")
+  string(FIND "${entry}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the desktop entry lacks ${line}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${PREFIX})
