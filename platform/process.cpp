@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/system_calls.h"
 #endif
 
 namespace platform {
@@ -59,7 +60,7 @@ std::string SystemExecutablePath() {
   if (!started || !*started) return {};
   if (started[0] == '/') return started;
   std::string folder(4096, '\0');
-  if (!::getcwd(folder.data(), folder.size())) return {};
+  if (!System().getcwd(folder.data(), folder.size())) return {};
   return folder.c_str() + std::string("/") + started;
 }
 

@@ -36,6 +36,7 @@ int SystemCalls::ftruncate(int fd, off_t length) { return ::ftruncate(fd, length
 int SystemCalls::rename(const char* from, const char* to) { return std::rename(from, to); }
 int SystemCalls::unlink(const char* path) { return ::unlink(path); }
 int SystemCalls::mkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); }
+char* SystemCalls::getcwd(char* buffer, std::size_t size) { return ::getcwd(buffer, size); }
 int SystemCalls::linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
   return ::linkat(fromFolder, from, toFolder, to, flags);
 }

@@ -36,6 +36,8 @@ class SystemCalls {
   virtual int rename(const char* from, const char* to);
   virtual int unlink(const char* path);
   virtual int mkdir(const char* path, mode_t mode);
+  // nullptr and errno on failure, as getcwd.
+  virtual char* getcwd(char* buffer, std::size_t size);
   virtual int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags);
   virtual int flock(int fd, int operation);
   virtual ssize_t flistxattr(int fd, char* names, std::size_t size);
