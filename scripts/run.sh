@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset default >/dev/null
-cmake --build build
+cmake --build build --target ferrowick-config
 exec ./build/ferrowick-config "$@"

@@ -74,11 +74,52 @@ TEST(OpenDialogSidebar, ListsTheWinePrefixesOfTheHomeFolderAsTheDialogOpens) {
   const QUrl wine = Place(home, ".wine/drive_c");
   const QUrl proton = Place(home, ".local/share/Steam/steamapps/compatdata/4100/pfx/drive_c");
   EXPECT_EQ(dialog->sidebarUrls(), usual + QList<QUrl>({wine, proton})) << "the usual places stay first";
-  EXPECT_EQ(SidebarLabel(*dialog, wine), QStringLiteral("Wine: ~/.wine"));
-  EXPECT_EQ(SidebarLabel(*dialog, proton), QStringLiteral("Wine: ~/.local/share/Steam/steamapps/compatdata/4100/pfx"));
+  EXPECT_EQ(SidebarLabel(*dialog, wine), QStringLiteral("Wine"));
+  EXPECT_EQ(SidebarLabel(*dialog, proton), QStringLiteral("Steam 4100"));
+  // The sidebar renames its places by folder name whenever the file system
+  // changes; ours get their labels back.
+  auto* sidebar = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+  ASSERT_NE(sidebar, nullptr);
+  for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
+    const QModelIndex index = sidebar->model()->index(row, 0);
+    if (index.data(Qt::UserRole + 1).toUrl() != wine) continue;
+    sidebar->model()->setData(index, QStringLiteral("drive_c"));
+    // Below a hidden folder, Qt disables the place once it lists the home folder.
+    sidebar->model()->setData(index, false, Qt::UserRole + 2);
+    EXPECT_TRUE(sidebar->model()->flags(index) & Qt::ItemIsEnabled) << "the place can still be clicked";
+  }
+  EXPECT_EQ(SidebarLabel(*dialog, wine), QStringLiteral("Wine"));
   // Everything else about the dialog stays as it was.
   EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Config files (*.cfg)")});
   EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+}
+
+TEST(OpenDialogSidebar, NamesEachPlaceByItsPrefixWithTheWholePathAsToolTip) {
+  ui_test::TempDir home;
+  const ScopedEnv fakeHome("HOME", home.Path().c_str());
+  const std::string custom = home.File("prefixes/ferrowick");
+  const ScopedEnv prefix("WINEPREFIX", custom.c_str());
+  for (const char* made : {"prefixes/ferrowick/drive_c", "Games/ferrowick-online/drive_c",
+                           ".local/share/bottles/bottles/Gaming/drive_c"}) {
+    fs::create_directories(home.Path() / made);
+  }
+  const auto dialog = ui::CreateOpenDialog("");
+
+  EXPECT_EQ(SidebarLabel(*dialog, Place(home, "prefixes/ferrowick/drive_c")), QStringLiteral("Wine ferrowick"));
+  EXPECT_EQ(SidebarLabel(*dialog, Place(home, "Games/ferrowick-online/drive_c")),
+            QStringLiteral("Lutris ferrowick-online"));
+  const QUrl bottle = Place(home, ".local/share/bottles/bottles/Gaming/drive_c");
+  EXPECT_EQ(SidebarLabel(*dialog, bottle), QStringLiteral("Bottles Gaming"));
+  const auto* sidebar = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+  ASSERT_NE(sidebar, nullptr);
+  bool found = false;
+  for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
+    const QModelIndex index = sidebar->model()->index(row, 0);
+    if (index.data(Qt::UserRole + 1).toUrl() != bottle) continue;
+    found = true;
+    EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), bottle.toLocalFile());
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST(QtTranslations, AJapaneseDesktopGetsQtsOwnTextsInJapanese) {
