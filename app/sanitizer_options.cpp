@@ -1,8 +1,12 @@
 // In sanitizer builds only: the leak checker's suppressions for system
 // libraries the editor does not own. D-Bus keeps a buffer for the life of the
-// process, which the checker would report at every exit and turn into exit
-// code 1.
+// process, and glibc keeps the search path of a locale loaded through LOCPATH
+// with that locale, which it never unloads; the checker would report either at
+// every exit and turn it into exit code 1.
 
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n"
+         "leak:__argz_add_sep\n";
+}
 #endif
