@@ -259,7 +259,7 @@ std::size_t IniDocument::SpacedSize() const {
     }
     const WrittenSection& written = written_[section.written];
     size += written.name.size() + 6;
-    for (const std::string& line : written.lines) size += line.size() + 4;
+    for (const std::string& line : written.lines) size += SpacedLength(WrittenLine(line)) + 2;
   }
   return size;
 }
@@ -270,7 +270,8 @@ std::string IniDocument::Render(Form form) const {
   const bool spaced = form == Form::Spaced;
   std::string out;
   // Never smaller than the result, so a large text is never moved while it grows.
-  out.reserve(SpacedSize());
+  const std::size_t size = SpacedSize();
+  out.reserve(size);
   if (byteOrderMark_) out.append(kByteOrderMark);
   for (std::size_t i = 0; i < sections_.size(); ++i) {
     const Section& section = sections_[i];
@@ -285,6 +286,7 @@ std::string IniDocument::Render(Form form) const {
     });
     out.append("\r\n");
   }
+  assert(spaced ? out.size() == size : out.size() <= size);
   return out;
 }
 

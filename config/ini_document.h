@@ -100,6 +100,7 @@ class IniDocument {
   WrittenSection& Written(std::size_t section);
   template <typename Visit>
   void ForEachLine(const Section& section, Visit&& visit) const;
+  // The bytes of the spaced form; the plain form has as many or fewer.
   std::size_t SpacedSize() const;
   std::string Render(Form form) const;
 
