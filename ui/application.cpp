@@ -13,7 +13,6 @@
 
 #include <memory>
 
-#include "platform/errors.h"
 #include "ui/dialogs.h"
 
 namespace ui {
@@ -41,7 +40,12 @@ WindowFontChoice ChooseWindowFont() {
 }
 
 // The display appends "." unless the message already ends in a character that
-// sorts at or before it ("." itself, ")", "!", a blank).
+// sorts at or before it ("." itself, ")", "!", a blank). The program-level
+// error box (app/error_box.h) appends it unless the text ends in "." alone.
+// The rules differ on purpose: this display shows the program's own messages
+// while it goes on running, and any closing punctuation already ends them; the
+// error box reports whatever escaped just before the program ends, and touches
+// that text only to close a bare sentence.
 QString ExceptionText(const QString& message) {
   if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
   return message;
@@ -190,10 +194,6 @@ void Application::UpdateHint() {
   if (hint == hint_) return;
   hint_ = hint;
   if (OnHint) OnHint();
-}
-
-void Application::ShowException(const platform::Exception& error) {
-  ShowException(static_cast<const std::exception&>(error));
 }
 
 void Application::ShowException(const std::exception& error) {

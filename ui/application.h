@@ -13,10 +13,6 @@
 
 class QWidget;
 
-namespace platform {
-class Exception;
-}
-
 namespace ui {
 
 class Dialogs;
@@ -75,7 +71,6 @@ class Application {
 
   // Shows error's message as the exception display (message box titled with
   // the application title); the program goes on.
-  void ShowException(const platform::Exception& error);
   void ShowException(const std::exception& error);
 
   // Where the dialogs and the sound come from; nullptr restores Qt's own.

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 #include <QCloseEvent>
 #include <QFile>
@@ -13,7 +14,6 @@
 
 #include "config/config_file.h"
 #include "design/window.h"
-#include "platform/errors.h"
 #include "platform/locale.h"
 #include "ui/application.h"
 #include "ui/controls.h"
@@ -24,15 +24,17 @@ namespace {
 
 using ui::Utf8;
 
-// Shows any error an action raises; nothing reaches Qt's event loop.
+// Shows any error an action raises; nothing reaches Qt's event loop. The
+// program throws only std::exception and its kin; anything else a library
+// might throw is shown as well, with nothing to say but that the action failed.
 template <typename Action>
 void ShowingErrors(Action&& action) {
   try {
     action();
-  } catch (const platform::Exception& error) {
-    ui::Application::Instance().ShowException(error);
   } catch (const std::exception& error) {
     ui::Application::Instance().ShowException(error);
+  } catch (...) {
+    ui::Application::Instance().ShowException(std::runtime_error(""));
   }
 }
 

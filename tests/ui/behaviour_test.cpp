@@ -192,6 +192,28 @@ TEST_F(Behaviour, TheExceptionDisplayEndsTheMessageWithADotUnlessItSortsBefore) 
   }
 }
 
+// Whatever a click handler meets, of any type, ends at its boundary in the
+// exception display; the window stays up and usable.
+TEST_F(Behaviour, AClickHandlerShowsAnErrorOfAnyTypeAndTheWindowGoesOn) {
+  const std::pair<const char*, std::function<void()>> kThrows[] = {
+      {"message:Ferrowick-config|out of room.", [] { throw std::runtime_error("out of room"); }},
+      {"message:Ferrowick-config|", [] { throw 42; }},
+  };
+  ui_test::ShowAt(form);
+  for (const auto& [shown, raise] : kThrows) {
+    SCOPED_TRACE(shown);
+    dialogs.calls.clear();
+    dialogs.whileOpen = raise;
+    Click("SetConfigFileNameButton");
+    EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"open:/nonexistent/folder/none.cfg", shown}));
+    EXPECT_TRUE(form.isVisible());
+  }
+  dialogs.whileOpen = nullptr;
+  dialogs.calls.clear();
+  Click("SaveConfigFileButton");
+  EXPECT_EQ(dialogs.calls.size(), 1u);  // the write still runs: it fails on the missing folder
+}
+
 // The run loop, driven by the real application object.
 class RunLoop : public ui_test::WithFakeDialogs {
  protected:
