@@ -63,9 +63,7 @@ std::string CurrentExceptionTypeName() {
 
 void PrintAndShow(std::string_view className, std::string_view message, std::uint32_t position) {
   const std::string path = platform::ExecutablePath();
-  const auto slash = path.rfind('/');
-  const std::string moduleName = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string text = ErrorBoxText(className, moduleName, position, message);
+  const std::string text = ErrorBoxText(className, platform::FileNameOf(path), position, message);
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 

@@ -21,11 +21,6 @@
 namespace app {
 namespace {
 
-std::string BaseName(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 using CommandLineStep = void(TMainForm&, const std::vector<std::string>&);
 
 template <typename Function>
@@ -33,32 +28,16 @@ const void* CodeOf(Function* function) {
   return reinterpret_cast<const void*>(function);
 }
 
-// X11 carries no start-up show request (Normal there); the other states are
-// kept for a window system that has one.
-void ShowMainWindow(TMainForm& form, platform::StartupShowState state) {
-  switch (state) {
-    case platform::StartupShowState::Maximized:
-      form.setWindowState(form.windowState() | Qt::WindowMaximized);
-      break;
-    case platform::StartupShowState::MinimizedNoActivate:
-      form.setAttribute(Qt::WA_ShowWithoutActivating);
-      form.setWindowState(form.windowState() | Qt::WindowMinimized);
-      break;
-    case platform::StartupShowState::Normal:
-      break;
-  }
-  form.ShowMainForm();
-}
-
-// Step 2: the main window, hidden, with its design values.
+// The main window, hidden, with its design values.
 void CreateMainForm(std::optional<TMainForm>& form) { form.emplace(); }
 
-// Step 5: showing the window runs FormShow, which loads the remembered file;
-// then the loop, which makes at least one pass, also after an early
+// Showing the window runs FormShow, which loads the remembered file; X11 asks
+// for no particular way of showing the first window, so it opens normally.
+// Then the loop, which makes at least one pass, also after an early
 // termination request. Where nobody could ever end the loop, it does not run:
 // false, after printing why.
 bool RunMainLoop(TMainForm& form, const std::string& programName) {
-  ShowMainWindow(form, platform::RequestedShowState());
+  form.ShowMainForm();
   auto& application = ui::Application::Instance();
   const bool terminationPending = application.TerminateRequested() || TerminationSignals::Caught();
   if (const auto why = WhyNobodyCouldEndTheRun(form, terminationPending)) {
@@ -75,9 +54,10 @@ int RunEditor(int argc, char** argv) {
   // Before anything else: a signal from here on ends the run in order.
   TerminationSignals terminationSignals;
   const std::string executable = platform::ExecutablePath();
+  const std::string programName(platform::FileNameOf(executable));
   PreparedDisplay display = PrepareDisplay();
   if (display.failure) {
-    std::fprintf(stderr, "%s: %s\n", BaseName(executable).c_str(), display.failure->c_str());
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), display.failure->c_str());
     return 1;
   }
 
@@ -107,7 +87,7 @@ int RunEditor(int argc, char** argv) {
     return 1;
   }
   bool looped = false;
-  if (!RunStep(CodeOf(&RunMainLoop), [&] { looped = RunMainLoop(*form, BaseName(executable)); }) || !looped) {
+  if (!RunStep(CodeOf(&RunMainLoop), [&] { looped = RunMainLoop(*form, programName); }) || !looped) {
     return 1;
   }
   if (!RunStep(CodeOf(&SaveEditorState), [&] { SaveEditorState(*form, stateFile); })) return 1;

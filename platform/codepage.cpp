@@ -95,22 +95,10 @@ char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 
 bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (std::size_t i = 0; i < upper.size(); ++i) {
-    // A trail byte may look like a letter ("\x83\x61" is a katakana): skip it.
-    if (IsLeadByte(static_cast<unsigned char>(upper[i]))) {
-      ++i;
-    } else {
-      upper[i] = AsciiUpper(upper[i]);
-    }
-  }
-  return upper;
-}
-
 bool NamesEqual(std::string_view a, std::string_view b) {
   // Upper-casing keeps lengths and never makes or unmakes a lead byte, so
-  // both names can be walked together without building the upper-case copies.
+  // both names can be walked together without building upper-case copies. A
+  // trail byte may look like a letter ("\x83\x61" is a katakana): compared as is.
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (IsLeadByte(static_cast<unsigned char>(a[i]))) {

@@ -11,11 +11,9 @@ namespace platform {
 // True when byte starts a double-byte character.
 bool IsLeadByte(unsigned char byte);
 
-// ASCII letters upper-cased; the second byte of a double-byte character is
-// never changed.
-std::string UpperCase(std::string_view text);
-
-// Name equality of INI sections and entries: equal after UpperCase.
+// Name equality of INI sections and entries: equal once ASCII letters are
+// upper-cased, where the second byte of a double-byte character is never a
+// letter.
 bool NamesEqual(std::string_view a, std::string_view b);
 
 // Code-page text as UTF-8; nullopt when text holds bytes the code page cannot show.

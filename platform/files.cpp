@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/process.h"
 #include "platform/system_calls.h"
 
 namespace platform {
@@ -113,11 +114,6 @@ bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
 std::string FolderPrefix(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string BaseName(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The folder holding path, in a form open() takes.
@@ -250,8 +246,8 @@ class TemporaryFile {
 
  private:
   std::string NewName() const {
-    return FolderPrefix(target_) + "." + BaseName(target_).substr(0, kMaxNameStemInTemporary) + "." +
-           RandomSuffix();
+    const std::string_view stem = FileNameOf(target_).substr(0, kMaxNameStemInTemporary);
+    return FolderPrefix(target_) + "." + std::string(stem) + "." + RandomSuffix();
   }
 
   std::string target_;
@@ -505,7 +501,7 @@ void ReplaceFileContent(const std::string& name, std::string_view bytes) {
   int error = 0;
   const auto target = ResolveTarget(name, error);
   if (!target) ThrowRefused(name, error);
-  if (BaseName(target->path).empty()) throw EFCreateError(name);
+  if (FileNameOf(target->path).empty()) throw EFCreateError(name);
 
   if (target->exists) {
     if (!S_ISREG(target->status.st_mode)) throw EFCreateError(name);

@@ -71,15 +71,6 @@ StartupShowState SystemShowState() { return StartupShowState::Normal; }
 
 bool IsFolderSeparator(char c) { return kFolderSeparators.find(c) != std::string_view::npos; }
 
-// The file name: everything after the last folder separator.
-std::string_view FileNameOf(std::string_view path) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < path.size(); i += PathCharacterLength(path, i)) {
-    if (IsFolderSeparator(path[i])) start = i + 1;
-  }
-  return path.substr(start);
-}
-
 // Separators of the command line: the blank and every control character below it.
 bool IsSeparator(char c) { return c >= 1 && c <= 32; }
 
@@ -98,6 +89,14 @@ std::string EditorStateFileName(std::string_view executablePath) {
     }
   }
   return std::string(executablePath.substr(0, extension)) + ".ini";
+}
+
+std::string_view FileNameOf(std::string_view path) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < path.size(); i += PathCharacterLength(path, i)) {
+    if (IsFolderSeparator(path[i])) start = i + 1;
+  }
+  return path.substr(start);
 }
 
 std::string ApplicationTitle(std::string_view executablePath) {

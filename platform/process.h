@@ -14,6 +14,9 @@ std::string ExecutablePath();
 // the file name has none); a dot in a folder name is never an extension.
 std::string EditorStateFileName(std::string_view executablePath);
 
+// The file name: everything after the last folder separator.
+std::string_view FileNameOf(std::string_view path);
+
 // The executable's file name cut before its first "." with every character
 // after the first in lower case: "/opt/CfgEdit.exe" gives "Cfgedit".
 std::string ApplicationTitle(std::string_view executablePath);

@@ -118,7 +118,7 @@ void TMainForm::CreateControls() {
 void TMainForm::ShowMainForm() {
   FormShow(this);
   show();
-  if (!testAttribute(Qt::WA_ShowWithoutActivating)) activateWindow();
+  activateWindow();
 }
 
 void TMainForm::LoadConfigFile(const std::string& FileName) {

@@ -26,7 +26,7 @@ class QPushButton;
 
 namespace ui {
 
-// Stand-in for the open-file dialog component: the current configuration file.
+// The open-file dialog's one lasting state: the current configuration file.
 struct TOpenDialog {
   std::string FileName;  // file-system bytes (UTF-8 on Linux); empty: none chosen
 };

@@ -108,7 +108,21 @@ TEST(CodePage, LeadBytes) {
   }
 }
 
-TEST(CodePage, UpperCaseTouchesOnlyAsciiLettersOutsideDoubleByteCharacters) {
+// The upper-case form that name comparison means: ASCII letters upper-cased,
+// the second byte of a double-byte character left alone.
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (std::size_t i = 0; i < upper.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(upper[i]))) {
+      ++i;
+    } else if (upper[i] >= 'a' && upper[i] <= 'z') {
+      upper[i] = static_cast<char>(upper[i] - 'a' + 'A');
+    }
+  }
+  return upper;
+}
+
+TEST(CodePage, NamesEqualTheirUpperCaseForm) {
   const struct {
     const char* behaviour;
     std::string text;
@@ -123,7 +137,11 @@ TEST(CodePage, UpperCaseTouchesOnlyAsciiLettersOutsideDoubleByteCharacters) {
       {"trail backslash then letter", "\x95\x5C" "a", "\x95\x5C" "A"},
       {"NUL does not end the text", "a\0b"s, "A\0B"s},
   };
-  for (const auto& c : cases) EXPECT_EQ(UpperCase(c.text), c.upper) << c.behaviour;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    EXPECT_EQ(UpperCase(c.text), c.upper);
+    EXPECT_TRUE(NamesEqual(c.text, c.upper));
+  }
 }
 
 TEST(CodePage, NamesEqualIgnoresAsciiCaseOnly) {
@@ -150,7 +168,7 @@ TEST(CodePage, NamesEqualIgnoresAsciiCaseOnly) {
   }
 }
 
-// NamesEqual avoids building upper-case copies; it must still agree with them.
+// NamesEqual builds no upper-case copies; it must still agree with comparing them.
 TEST(CodePage, NamesEqualAgreesWithComparingUpperCase) {
   static constexpr char kAlphabet[] = {'a', 'A', 'b', 'B', '\x83', '\x61', '\x41', '\x5C', '\xB1', ' ', '\xE0'};
   std::mt19937 random(7);

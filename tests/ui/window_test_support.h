@@ -1,7 +1,7 @@
 #pragma once
-// What the window suites share: a stand-in for the dialogs that records what
-// the window asked for, a shown window with that stand-in in place, a real
-// event loop run for a moment, and a scratch folder.
+// What the window suites share: dialogs that record what the window asked for
+// and answer from a script, a shown window that uses them, a real event loop
+// run for a moment, and a scratch folder.
 
 #include <functional>
 #include <optional>
