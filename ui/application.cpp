@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include "design/window.h"
+#include "ui/controls.h"
 #include "ui/dialogs.h"
 
 namespace ui {
@@ -76,13 +78,13 @@ void ConfigureApplication() {
   // Fusion draws a group box's caption above its frame; the Windows style draws
   // it on the frame line, which the fixed layout of the window expects.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-  const QString windowFont = QString::fromUtf8("ＭＳ Ｐゴシック");
+  const QString windowFont = Utf8(design::kWindow.fontName);
   // fontconfig knows no alias for the design font: without one of ours every
   // caption would be set in whatever face it offers first.
   ChosenWindowFont() = ChooseWindowFont();
   if (!ChosenWindowFont().face.isEmpty()) QFont::insertSubstitution(windowFont, ChosenWindowFont().face);
   QFont font(windowFont);
-  font.setPixelSize(12);
+  font.setPixelSize(design::kWindow.fontHeight);
   QApplication::setFont(font);
 }
 

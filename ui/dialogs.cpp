@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "design/window.h"
 #include "ui/application.h"
+#include "ui/controls.h"
 #include "ui/wine_places.h"
 
 namespace ui {
@@ -101,8 +103,9 @@ std::unique_ptr<QFileDialog> CreateOpenDialog(const std::string& fileName) {
   dialog->setWindowModality(Qt::ApplicationModal);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(QFileDialog::ExistingFile);
-  dialog->setNameFilter(QStringLiteral("Config files (*.cfg)"));
-  dialog->setDefaultSuffix(QStringLiteral("cfg"));
+  // Qt takes the pattern from the parentheses of the filter's name.
+  dialog->setNameFilter(Utf8(design::kOpenFilterName));
+  dialog->setDefaultSuffix(Utf8(design::kOpenDefaultExtension));
   dialog->setSizeGripEnabled(true);
   AddWinePrefixPlaces(*dialog);
   if (!fileName.empty()) {

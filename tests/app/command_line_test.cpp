@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ class CommandLineTest : public ::testing::Test {
   }
 
   TempDir folder;
-  std::string configFile = folder.File("game.cfg");
+  std::string configFile = folder / "game.cfg";
   TMainForm form;
   int terminationRequests = 0;
 };
@@ -54,7 +55,7 @@ TEST_F(CommandLineTest, DoesNothingWithoutArgumentOrWithoutRememberedFile) {
   form.OpenDialog.FileName.clear();
   Run({"Taro"});
 
-  EXPECT_EQ(folder.Listing(), "");
+  EXPECT_EQ(folder.entries(), std::set<std::string>{});
   EXPECT_EQ(terminationRequests, 0);
   EXPECT_EQ(form.OpenDialog.FileName, "") << "the argument does not choose a file";
 }
@@ -80,7 +81,7 @@ TEST_P(CommandLineRefusalTest, NameThatWouldBreakTheLineIsRefusedBeforeWriting) 
     EXPECT_EQ(error.message(), "プレイヤー名に改行を含めることはできません");
   }
   EXPECT_EQ(ReadBytes(configFile), before);
-  EXPECT_EQ(folder.Listing(), "game.cfg;") << "no temporary file is left either";
+  EXPECT_EQ(folder.entries(), std::set<std::string>{"game.cfg"}) << "no temporary file is left either";
   EXPECT_EQ(terminationRequests, 0);
 }
 
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.behaviour); });
 
 TEST_F(CommandLineTest, FailedSaveRaisesTheFileErrorWithoutTermination) {
-  const std::string missing = folder.File("gone/game.cfg");
+  const std::string missing = folder / "gone/game.cfg";
   form.OpenDialog.FileName = missing;
 
   try {

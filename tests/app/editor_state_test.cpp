@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ namespace {
 class EditorStateTest : public ::testing::Test {
  protected:
   TempDir folder;
-  std::string stateFile = folder.File("cfgedit.ini");
+  std::string stateFile = folder / "cfgedit.ini";
   TMainForm form;
 };
 
@@ -91,7 +92,7 @@ TEST_F(EditorStateTest, MissingFileGivesDefaultPositionAndNoConfigurationFile) {
 
   EXPECT_EQ(form.pos(), QPoint(100, 100));
   EXPECT_EQ(form.OpenDialog.FileName, "");
-  EXPECT_EQ(folder.Listing(), "") << "loading creates nothing";
+  EXPECT_EQ(folder.entries(), std::set<std::string>{}) << "loading creates nothing";
 }
 
 TEST_F(EditorStateTest, RestoresOffScreenPositionAndPathUnchanged) {
@@ -168,7 +169,7 @@ TEST_F(EditorStateTest, RoundTripDropsForeignContentAndNormalisesNumbers) {
 }
 
 TEST_F(EditorStateTest, SaveIntoMissingFolderFailsWithCreateErrorAndCreatesNothing) {
-  const std::string missing = folder.File("gone/cfgedit.ini");
+  const std::string missing = folder / "gone/cfgedit.ini";
   form.OpenDialog.FileName = "a.cfg";
 
   try {
@@ -178,11 +179,11 @@ TEST_F(EditorStateTest, SaveIntoMissingFolderFailsWithCreateErrorAndCreatesNothi
     EXPECT_EQ(error.className(), "EFCreateError");
     EXPECT_EQ(error.message(), "ファイル " + missing + " を作成できません");
   }
-  EXPECT_EQ(folder.Listing(), "");
+  EXPECT_EQ(folder.entries(), std::set<std::string>{});
 }
 
 TEST_F(EditorStateTest, SaveInConfigurationFolderCreatesTheMissingFoldersPrivately) {
-  const std::string nested = folder.File("config/ferrowick-config/ferrowick-config.ini");
+  const std::string nested = folder / "config/ferrowick-config/ferrowick-config.ini";
   form.move(3, 4);
   form.OpenDialog.FileName = "a.cfg";
 
@@ -191,7 +192,7 @@ TEST_F(EditorStateTest, SaveInConfigurationFolderCreatesTheMissingFoldersPrivate
   EXPECT_EQ(ReadBytes(nested), "[MainForm]\r\nLeft=3\r\nTop=4\r\n\r\n[Settings]\r\nFilename=a.cfg\r\n\r\n");
   for (const char* made : {"config", "config/ferrowick-config"}) {
     struct stat status {};
-    ASSERT_EQ(stat(folder.File(made).c_str(), &status), 0) << made;
+    ASSERT_EQ(stat((folder / made).c_str(), &status), 0) << made;
     EXPECT_EQ(status.st_mode & 07777, 0700u) << made;
   }
   // The next exit finds the folder there and simply rewrites the file.
@@ -202,8 +203,8 @@ TEST_F(EditorStateTest, SaveInConfigurationFolderCreatesTheMissingFoldersPrivate
 
 TEST_F(EditorStateTest, SaveInConfigurationFolderThatCannotBeMadeFailsWithCreateError) {
   // A file where a folder should be: no folder can be made there, root or not.
-  WriteBytes(folder.File("config"), "not a folder");
-  const std::string blocked = folder.File("config/ferrowick-config/ferrowick-config.ini");
+  WriteBytes(folder / "config", "not a folder");
+  const std::string blocked = folder / "config/ferrowick-config/ferrowick-config.ini";
 
   try {
     app::SaveEditorState(form, blocked, app::StateLocation::ConfigHome);
@@ -211,7 +212,7 @@ TEST_F(EditorStateTest, SaveInConfigurationFolderThatCannotBeMadeFailsWithCreate
   } catch (const platform::EFCreateError& error) {
     EXPECT_EQ(error.message(), "ファイル " + blocked + " を作成できません");
   }
-  EXPECT_EQ(ReadBytes(folder.File("config")), "not a folder");
+  EXPECT_EQ(ReadBytes(folder / "config"), "not a folder");
 }
 
 }  // namespace

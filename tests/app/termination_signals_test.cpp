@@ -89,7 +89,7 @@ TEST(TerminationSignals, WorkInProgressFinishesBeforeTheRunEnds) {
   app::TerminationSignals termination;
   termination.EndRunOnSignal();
   test_support::TempDir folder;
-  const std::string file = folder.File("game.cfg");
+  const std::string file = folder / "game.cfg";
   bool requestedDuringWork = true;
   QTimer::singleShot(0, [&] {
     test_support::WriteBytes(file, "[player]\r\n");

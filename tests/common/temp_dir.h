@@ -22,28 +22,37 @@ class TempDir {
     path_ = pattern;
   }
   ~TempDir() {
+    namespace fs = std::filesystem;
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    // Tests take permissions away from folders; give them back so they can go.
+    for (auto it = fs::recursive_directory_iterator(path_, ignored); it != fs::recursive_directory_iterator();
+         it.increment(ignored)) {
+      if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::replace, ignored);
+      }
+    }
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::replace, ignored);
+    fs::remove_all(path_, ignored);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  const std::filesystem::path& Path() const { return path_; }
-  std::string File(std::string_view name) const { return (path_ / name).string(); }
+  const std::string& path() const { return path_; }
+  // The path of name inside the folder.
+  std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
 
-  // Every name in the folder, sorted, each followed by ";": shows stray files.
-  std::string Listing() const {
-    std::set<std::string> sorted;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-      sorted.insert(entry.path().filename().string());
+  // Names in the folder, or in its subfolder sub: shows stray files.
+  std::set<std::string> entries(std::string_view sub = {}) const {
+    std::set<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(sub.empty() ? path_ : *this / sub, ignored)) {
+      names.insert(entry.path().filename().string());
     }
-    std::string names;
-    for (const auto& name : sorted) names += name + ";";
     return names;
   }
 
  private:
-  std::filesystem::path path_;
+  std::string path_;
 };
 
 inline void WriteBytes(const std::string& file, std::string_view bytes) {

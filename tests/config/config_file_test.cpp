@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -56,7 +57,7 @@ class ConfigFileTest : public testing::Test {
   }
 
   test_support::TempDir dir_;
-  std::string path_ = dir_.File("config.cfg");
+  std::string path_ = dir_ / "config.cfg";
 };
 
 constexpr std::string_view kDesignFile =
@@ -332,14 +333,14 @@ TEST_F(ConfigFileTest, NameBytesTravelUnchanged) {
 }
 
 TEST_F(ConfigFileTest, SaveIntoMissingFolderRaisesCreateErrorAndCreatesNothing) {
-  const std::string missing = dir_.File("gone/config.cfg");
+  const std::string missing = dir_ / "gone/config.cfg";
   try {
     config::SaveConfigFile(missing, {}, FakeControls{}, '.');
     FAIL() << "no error raised";
   } catch (const platform::EFCreateError& error) {
     EXPECT_EQ(error.message(), "ファイル " + missing + " を作成できません");
   }
-  EXPECT_EQ(dir_.Listing(), "");
+  EXPECT_EQ(dir_.entries(), std::set<std::string>{});
 }
 
 }  // namespace

@@ -415,8 +415,8 @@ TEST(IndexedLookupTest, DuplicateSectionsAmongManyFindTheLast) {
 
 TEST(OpenTest, NothingToReadGivesAnEmptyDocument) {
   TempDir dir;
-  WriteBytes(dir.File("empty.cfg"), "");
-  for (const std::string& name : {dir.File("missing.cfg"), std::string(), dir.Path().string(), dir.File("empty.cfg")}) {
+  WriteBytes(dir / "empty.cfg", "");
+  for (const std::string& name : {dir / "missing.cfg", std::string(), dir.path(), dir / "empty.cfg"}) {
     const IniDocument doc = IniDocument::Open(name);
     EXPECT_EQ(doc.FileName(), name);
     EXPECT_EQ(doc.PlainText(), "") << name;
@@ -438,7 +438,7 @@ TEST(OpenTest, GivesTheDocumentParseGives) {
       "[]\r\n = \r\n\r\n",
   };
   TempDir dir;
-  const std::string file = dir.File("config.cfg");
+  const std::string file = dir / "config.cfg";
   for (const std::string& text : texts) {
     WriteBytes(file, text);
     IniDocument opened = IniDocument::Open(file);
@@ -455,7 +455,7 @@ TEST(OpenTest, GivesTheDocumentParseGives) {
 
 TEST(OpenTest, FileInTheSpacedFormIsUnchangedByLoadAndSave) {
   TempDir dir;
-  const std::string file = dir.File("config.cfg");
+  const std::string file = dir / "config.cfg";
   const std::string text = "[environment]\r\nlights = 1\r\n\r\n[player]\r\nname = Player\r\nteam = 2\r\n\r\n";
   WriteBytes(file, text);
   IniDocument doc = IniDocument::Open(file);
@@ -483,7 +483,7 @@ class RefusingCalls : public platform::SystemCalls {
 
 TEST(OpenTest, UnreadableFileIsTheOpenError) {
   TempDir dir;
-  const std::string file = dir.File("locked %s.cfg");
+  const std::string file = dir / "locked %s.cfg";
   WriteBytes(file, "[s]\r\na=1\r\n");
   RefusingCalls calls(file);
   platform::ScopedSystemCalls installed(calls);
@@ -497,7 +497,7 @@ TEST(OpenTest, UnreadableFileIsTheOpenError) {
 
 TEST(SaveTest, SavePlainWritesExactlyThePlainForm) {
   TempDir dir;
-  const std::string file = dir.File("state.ini");
+  const std::string file = dir / "state.ini";
   WriteBytes(file, "junk\r\n[MainForm]\nLeft = 100\n;c\nTop=120\n[Settings]\nFilename=\n");
   IniDocument doc = IniDocument::Open(file);
   doc.WriteString("MainForm", "Top", "130");
@@ -507,7 +507,7 @@ TEST(SaveTest, SavePlainWritesExactlyThePlainForm) {
 
 TEST(SaveTest, ClearedDocumentReplacesTheWholeFile) {
   TempDir dir;
-  const std::string file = dir.File("state.ini");
+  const std::string file = dir / "state.ini";
   WriteBytes(file, "[Old]\r\nx=1\r\n");
   IniDocument doc = IniDocument::Open(file);
   doc.Clear();
@@ -520,7 +520,7 @@ TEST(SaveTest, ClearedDocumentReplacesTheWholeFile) {
 
 TEST(SaveTest, SavePlainIntoAMissingFolderIsTheCreateError) {
   TempDir dir;
-  const std::string file = dir.File("gone/state.ini");
+  const std::string file = dir / "gone/state.ini";
   IniDocument doc(file);
   doc.WriteString("s", "a", "1");
   try {
@@ -544,7 +544,7 @@ TEST(SaveTest, DocumentWithoutAFileNameCannotBeSaved) {
 
 TEST(SaveTest, ClearKeepsTheByteOrderMark) {
   TempDir dir;
-  const std::string file = dir.File("state.ini");
+  const std::string file = dir / "state.ini";
   WriteBytes(file, "\xEF\xBB\xBF[MainForm]\r\nLeft=1\r\n");
   IniDocument doc = IniDocument::Open(file);
   doc.Clear();
@@ -563,7 +563,7 @@ void SaveSpaced(const IniDocument& doc) {
 
 TEST(SaveTest, ConfigurationFileSurvivesLoadAndSave) {
   TempDir dir;
-  const std::string file = dir.File("config.cfg");
+  const std::string file = dir / "config.cfg";
   WriteBytes(file,
              "; game options\r\n[environment]\r\nLights = 1\r\nshadow=0\r\nshadow=1\r\n\r\n"
              "[sound]\nvolume_bgm\t=\t40\n# note\nurl = http://x/?a=b\n[environment]\rbirdeye = 0\r");
@@ -580,7 +580,7 @@ TEST(SaveTest, ConfigurationFileSurvivesLoadAndSave) {
 
 TEST(SaveTest, HeaderHoldingEqualsStaysOverRepeatedSaves) {
   TempDir dir;
-  const std::string file = dir.File("config.cfg");
+  const std::string file = dir / "config.cfg";
   WriteBytes(file, "[a=b]\r\nx=1\r\n");
   for (int round = 0; round < 3; ++round) {
     IniDocument doc = IniDocument::Open(file);
@@ -592,7 +592,7 @@ TEST(SaveTest, HeaderHoldingEqualsStaysOverRepeatedSaves) {
 
 TEST(SaveTest, ByteOrderMarkIsKeptOverLoadAndSave) {
   TempDir dir;
-  const std::string file = dir.File("config.cfg");
+  const std::string file = dir / "config.cfg";
   WriteBytes(file, "\xEF\xBB\xBF[player]\r\nname=Taro\r\n");
   for (int round = 0; round < 2; ++round) {
     IniDocument doc = IniDocument::Open(file);
@@ -636,7 +636,7 @@ TEST(BadInputTest, HugeLineWithoutBreaksOrEqualsIsDropped) {
 
 TEST(BadInputTest, BinaryFileOpensAndSavesWithoutLoss) {
   TempDir dir;
-  const std::string file = dir.File("binary.cfg");
+  const std::string file = dir / "binary.cfg";
   std::mt19937 random(7);
   std::string bytes(1 << 16, '\0');
   for (char& byte : bytes) byte = static_cast<char>(random() % 255 + 1);  // no NUL: all of it is text

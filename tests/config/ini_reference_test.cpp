@@ -321,7 +321,7 @@ TEST(IniReferenceTest, ParsedDocumentsMatchTheModel) {
 // Open may keep the file's own bytes instead of a copy; it must still agree.
 TEST(IniReferenceTest, OpenedDocumentsMatchTheModel) {
   test_support::TempDir dir;
-  const std::string file = dir.File("config.cfg");
+  const std::string file = dir / "config.cfg";
   for (unsigned seed = 1001; seed <= 1060; ++seed) {
     Generator random(seed);
     // Read back in the spaced form too, which Open keeps as it reads it.

@@ -252,7 +252,7 @@ TEST(LineListTest, RandomEditsMatchAVectorOfLines) {
 
 TEST(LineListFileTest, WriteThenReadGivesTheSameLinesAndBytes) {
   TempDir dir;
-  const std::string file = dir.File("lines.cfg");
+  const std::string file = dir / "lines.cfg";
   LineList list = ListOf({"[s]", "a=\x82\xA0", "", "bare \x81"});
   list.WriteLines(file);
   EXPECT_EQ(ReadBytes(file), "[s]\r\na=\x82\xA0\r\n\r\nbare \x81\r\n");
@@ -265,7 +265,7 @@ TEST(LineListFileTest, WriteThenReadGivesTheSameLinesAndBytes) {
 
 TEST(LineListFileTest, ByteOrderMarkIsWrittenBack) {
   TempDir dir;
-  const std::string file = dir.File("bom.cfg");
+  const std::string file = dir / "bom.cfg";
   WriteBytes(file, "\xEF\xBB\xBF[s]\na=1");
   LineList list;
   list.ReadLines(file);
@@ -277,7 +277,7 @@ TEST(LineListFileTest, ByteOrderMarkIsWrittenBack) {
 
 TEST(LineListFileTest, NoLinesWriteAnEmptyFile) {
   TempDir dir;
-  const std::string file = dir.File("empty.cfg");
+  const std::string file = dir / "empty.cfg";
   WriteBytes(file, "old content");
   LineList().WriteLines(file);
   EXPECT_EQ(ReadBytes(file), "");
@@ -285,7 +285,7 @@ TEST(LineListFileTest, NoLinesWriteAnEmptyFile) {
 
 TEST(LineListFileTest, MissingFileOrFolderCannotBeRead) {
   TempDir dir;
-  for (const std::string& name : {dir.File("missing%s.cfg"), dir.Path().string()}) {
+  for (const std::string& name : {dir / "missing%s.cfg", dir.path()}) {
     LineList list;
     list.Append("kept");
     try {
@@ -300,14 +300,14 @@ TEST(LineListFileTest, MissingFileOrFolderCannotBeRead) {
 
 TEST(LineListFileTest, MissingFolderCannotBeWritten) {
   TempDir dir;
-  const std::string file = dir.File("no folder/lines.cfg");
+  const std::string file = dir / "no folder/lines.cfg";
   try {
     ListOf({"a"}).WriteLines(file);
     FAIL() << "no error";
   } catch (const platform::EFCreateError& error) {
     EXPECT_EQ(error.message(), "ファイル " + file + " を作成できません");
   }
-  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "no folder"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "no folder"));
 }
 
 }  // namespace

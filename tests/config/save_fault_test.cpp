@@ -21,8 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "../platform/expect_error.h"
-#include "../platform/temp_folder.h"
+#include "common/expect_error.h"
+#include "common/file_status.h"
+#include "common/temp_dir.h"
 #include "config/config_file.h"
 #include "config/ini_document.h"
 #include "platform/errors.h"
@@ -35,13 +36,13 @@ using platform::EFOpenError;
 using platform::EWriteError;
 using platform::ScopedSystemCalls;
 using platform::SystemCalls;
-using platform::testing::CreateMessage;
-using platform::testing::kWriteMessage;
-using platform::testing::OpenMessage;
-using platform::testing::Slurp;
-using platform::testing::Spit;
-using platform::testing::StatOf;
-using platform::testing::TempFolder;
+using test_support::CreateMessage;
+using test_support::kWriteMessage;
+using test_support::OpenMessage;
+using test_support::ReadBytes;
+using test_support::WriteBytes;
+using test_support::StatOf;
+using test_support::TempDir;
 
 // Passes every call to the system and writes its name down. One call, picked
 // by its position, fails with the chosen errno instead, or ends the process.
@@ -169,13 +170,13 @@ const char* Describe(Kind kind) {
 struct Scene {
   explicit Scene(Kind kind) : kind(kind) {
     if (kind == Kind::NewConfigFile) return;
-    Spit(name, kind == Kind::StateFile ? "[MainForm]\r\nLeft=1\r\nTop=2\r\n\r\n[Settings]\r\nFilename=/old.cfg\r\n\r\n"
+    WriteBytes(name, kind == Kind::StateFile ? "[MainForm]\r\nLeft=1\r\nTop=2\r\n\r\n[Settings]\r\nFilename=/old.cfg\r\n\r\n"
                                        : "[environment]\r\nlights = 1\r\n\r\n[player]\r\nname = old\r\n\r\n");
     ::chmod(name.c_str(), kind == Kind::StateFile ? 0600 : 0640);
     if (kind == Kind::HardLinkedConfigFile) ::link(name.c_str(), (folder / "other.cfg").c_str());
     // An attribute the user set: kept by a rename only when it is carried over.
     ::setxattr(name.c_str(), "user.origin", "game", 4, 0);
-    old = Slurp(name);
+    old = ReadBytes(name);
     before = StatOf(name);
   }
 
@@ -200,7 +201,7 @@ struct Scene {
   }
 
   Kind kind;
-  TempFolder folder;
+  TempDir folder;
   std::string name = folder / "f.cfg";
   std::optional<std::string> old;
   struct stat before {};
@@ -208,7 +209,7 @@ struct Scene {
 
 std::optional<std::string> Content(const std::string& name) {
   if (::access(name.c_str(), F_OK) != 0) return std::nullopt;
-  return Slurp(name);
+  return ReadBytes(name);
 }
 
 std::optional<std::string> UserAttribute(const std::string& name) {
@@ -240,7 +241,7 @@ Recording Record(Kind kind) {
     scene.Save();
   }
   recording.calls = calls.calls;
-  recording.newText = Slurp(scene.name);
+  recording.newText = ReadBytes(scene.name);
   return recording;
 }
 
@@ -253,7 +254,7 @@ bool WritesData(const std::string& call) {
 // the save does not get round it.
 std::function<::testing::AssertionResult(const std::function<void()>&)> ExpectedError(
     const Recording& recording, std::size_t index, int error, const std::string& name) {
-  using platform::testing::Throws;
+  using test_support::Throws;
   if (index < recording.readingCalls) {
     return [name](const std::function<void()>& save) { return Throws<EFOpenError>(save, OpenMessage(name)); };
   }
@@ -353,7 +354,7 @@ TEST(SaveFault, KilledAtEveryRecordedCall) {
         // At most the named temporary file, holding the new text whole.
         for (const auto& entry : entries) {
           if (entry != "f.cfg") {
-            EXPECT_EQ(Slurp(scene.folder / entry), recording.newText) << entry;
+            EXPECT_EQ(ReadBytes(scene.folder / entry), recording.newText) << entry;
           }
         }
         EXPECT_LE(entries.size(), 2u);

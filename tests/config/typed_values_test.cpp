@@ -319,11 +319,11 @@ TEST(SixDecimalsOutputTest, WrittenRealReadsBack) {
 class GermanNumericLocaleTest : public testing::Test {
  protected:
   void SetUp() override {
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + dir_.File("de_DE.UTF-8") + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0 && !std::filesystem::exists(dir_.File("de_DE.UTF-8"))) {
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + dir_ / "de_DE.UTF-8" + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 && !std::filesystem::exists(dir_ / "de_DE.UTF-8")) {
       GTEST_SKIP() << "localedef or the de_DE locale source is missing";
     }
-    setenv("LOCPATH", dir_.Path().c_str(), 1);
+    setenv("LOCPATH", dir_.path().c_str(), 1);
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "the compiled locale cannot be set";
   }
   void TearDown() override {

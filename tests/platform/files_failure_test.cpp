@@ -13,23 +13,24 @@
 #include <set>
 #include <string>
 
-#include "expect_error.h"
+#include "common/expect_error.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/system_calls.h"
-#include "temp_folder.h"
+#include "common/file_status.h"
+#include "common/temp_dir.h"
 
 namespace platform {
 namespace {
 
-using testing::CreateMessage;
-using testing::kWriteMessage;
-using testing::OpenMessage;
-using testing::Slurp;
-using testing::Spit;
-using testing::StatOf;
-using testing::TempFolder;
-using testing::Throws;
+using test_support::CreateMessage;
+using test_support::kWriteMessage;
+using test_support::OpenMessage;
+using test_support::ReadBytes;
+using test_support::WriteBytes;
+using test_support::StatOf;
+using test_support::TempDir;
+using test_support::Throws;
 
 // The real calls, with the failures a test switches on. Each error field is
 // an errno value; 0 leaves that call alone.
@@ -224,13 +225,13 @@ const std::string kNew(10000, 'N');
 
 // A folder holding one file with the old content.
 struct Fixture {
-  TempFolder folder;
+  TempDir folder;
   std::string name = folder / "f.cfg";
   ino_t inode;
   FaultyCalls calls;
 
   explicit Fixture(bool hardLinked = false) {
-    Spit(name, kOld);
+    WriteBytes(name, kOld);
     if (hardLinked) ::link(name.c_str(), (folder / "other.cfg").c_str());
     inode = StatOf(name).st_ino;
   }
@@ -244,9 +245,9 @@ struct Fixture {
 // looking a name up must not read as "missing": a load would show an empty
 // document and the next save would replace the file with it.
 TEST(IsExistingFileFailure, OnlyNoSuchFileMeansMissing) {
-  TempFolder folder;
+  TempDir folder;
   const std::string name = folder / "f%s.cfg";
-  Spit(name, kOld);
+  WriteBytes(name, kOld);
   for (const int error : {EIO, EACCES, ESTALE, ELOOP, ENAMETOOLONG, EOVERFLOW, ENOMEM}) {
     SCOPED_TRACE(std::strerror(error));
     FaultyCalls calls;
@@ -274,13 +275,13 @@ TEST(ReplaceFileContentFailure, FailedLookUpOfTheTargetChangesNothing) {
     ScopedSystemCalls use(f.calls);
     EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(f.name, kNew); }, CreateMessage(f.name)));
     EXPECT_EQ(f.calls.temporariesCreated, 0);
-    EXPECT_EQ(Slurp(f.name), kOld);
+    EXPECT_EQ(ReadBytes(f.name), kOld);
   }
   Fixture f;
   f.calls.interruptLookUps = 2;
   ScopedSystemCalls use(f.calls);
   ReplaceFileContent(f.name, kNew);
-  EXPECT_EQ(Slurp(f.name), kNew);
+  EXPECT_EQ(ReadBytes(f.name), kNew);
 }
 
 TEST(ReplaceFileContentFailure, RefusedProbeIsTheCreateErrorBeforeAnythingIsCreated) {
@@ -291,7 +292,7 @@ TEST(ReplaceFileContentFailure, RefusedProbeIsTheCreateErrorBeforeAnythingIsCrea
     ScopedSystemCalls use(f.calls);
     EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(f.name, kNew); }, CreateMessage(f.name)));
     EXPECT_EQ(f.calls.temporariesCreated, 0);
-    EXPECT_EQ(Slurp(f.name), kOld);
+    EXPECT_EQ(ReadBytes(f.name), kOld);
   }
 }
 
@@ -333,7 +334,7 @@ TEST(ReplaceFileContentFailure, TemporaryFileRefused) {
         break;
     }
     if (c.fileExists) {
-      EXPECT_EQ(Slurp(f.name), c.expect == Expect::WrittenInPlace ? kNew : kOld);
+      EXPECT_EQ(ReadBytes(f.name), c.expect == Expect::WrittenInPlace ? kNew : kOld);
       EXPECT_EQ(f.folder.entries(), f.expectedEntries());
     } else {
       EXPECT_TRUE(f.folder.entries().empty());
@@ -352,7 +353,7 @@ TEST(ReplaceFileContentFailure, DiskFullAfterSomeBytesKeepsTheOldFileWhole) {
         f.calls.writeError = error;
         ScopedSystemCalls use(f.calls);
         EXPECT_TRUE(Throws<EWriteError>([&] { ReplaceFileContent(f.name, kNew); }, kWriteMessage));
-        EXPECT_EQ(Slurp(f.name), kOld);
+        EXPECT_EQ(ReadBytes(f.name), kOld);
         EXPECT_EQ(StatOf(f.name).st_ino, f.inode);
         EXPECT_EQ(f.folder.entries(), f.expectedEntries(hardLinked));
       }
@@ -365,7 +366,7 @@ TEST(ReplaceFileContentFailure, WriteThatMakesNoProgressIsTheWriteError) {
   f.calls.writeMakesNoProgress = true;
   ScopedSystemCalls use(f.calls);
   EXPECT_TRUE(Throws<EWriteError>([&] { ReplaceFileContent(f.name, kNew); }, kWriteMessage));
-  EXPECT_EQ(Slurp(f.name), kOld);
+  EXPECT_EQ(ReadBytes(f.name), kOld);
   EXPECT_EQ(f.folder.entries(), f.expectedEntries());
 }
 
@@ -374,7 +375,7 @@ TEST(ReplaceFileContentFailure, InterruptedWriteIsRetried) {
   f.calls.interruptWritesOnce = 2;
   ScopedSystemCalls use(f.calls);
   ReplaceFileContent(f.name, kNew);
-  EXPECT_EQ(Slurp(f.name), kNew);
+  EXPECT_EQ(ReadBytes(f.name), kNew);
 }
 
 TEST(ReplaceFileContentFailure, FailedFlushOfTheNewFileIsTheWriteError) {
@@ -388,7 +389,7 @@ TEST(ReplaceFileContentFailure, FailedFlushOfTheNewFileIsTheWriteError) {
     f.calls.*c.field = EIO;
     ScopedSystemCalls use(f.calls);
     EXPECT_TRUE(Throws<EWriteError>([&] { ReplaceFileContent(f.name, kNew); }, kWriteMessage));
-    EXPECT_EQ(Slurp(f.name), kOld);
+    EXPECT_EQ(ReadBytes(f.name), kOld);
     EXPECT_EQ(StatOf(f.name).st_ino, f.inode);
     EXPECT_EQ(f.folder.entries(), f.expectedEntries());
   }
@@ -406,7 +407,7 @@ TEST(ReplaceFileContentFailure, RefusedRenameLeavesTheOldFileAndNoTemporary) {
     } else {
       EXPECT_TRUE(Throws<EFCreateError>(save, CreateMessage(f.name)));
     }
-    EXPECT_EQ(Slurp(f.name), kOld);
+    EXPECT_EQ(ReadBytes(f.name), kOld);
     EXPECT_EQ(f.folder.entries(), f.expectedEntries());
   }
 }
@@ -433,7 +434,7 @@ TEST(ReplaceFileContentFailure, UnnamedTemporaryFileOrTheNamedOne) {
     if (c.field) f.calls.*c.field = c.error;
     ScopedSystemCalls use(f.calls);
     ReplaceFileContent(f.name, kNew);
-    EXPECT_EQ(Slurp(f.name), kNew);
+    EXPECT_EQ(ReadBytes(f.name), kNew);
     EXPECT_NE(StatOf(f.name).st_ino, f.inode);
     EXPECT_EQ(f.calls.unnamedCreated, c.unnamedUsed ? 1 : 0);
     EXPECT_EQ(f.calls.temporariesCreated, c.field ? 1 : 0);
@@ -453,7 +454,7 @@ TEST(ReplaceFileContentFailure, RefusedNamingOfTheUnnamedFileLeavesNothing) {
     } else {
       EXPECT_TRUE(Throws<EFCreateError>(save, CreateMessage(f.name)));
     }
-    EXPECT_EQ(Slurp(f.name), kOld);
+    EXPECT_EQ(ReadBytes(f.name), kOld);
     EXPECT_EQ(StatOf(f.name).st_ino, f.inode);
     EXPECT_EQ(f.folder.entries(), f.expectedEntries());
   }
@@ -481,7 +482,7 @@ TEST(ReplaceFileContentFailure, AttributesThatCannotBeCarriedMeanWritingInPlace)
     f.calls.*c.field = c.error;
     ScopedSystemCalls use(f.calls);
     ReplaceFileContent(f.name, kNew);
-    EXPECT_EQ(Slurp(f.name), kNew);
+    EXPECT_EQ(ReadBytes(f.name), kNew);
     EXPECT_EQ(StatOf(f.name).st_ino, f.inode);
     char value[16] = {};
     EXPECT_EQ(::getxattr(f.name.c_str(), "user.origin", value, sizeof value), 4);
@@ -495,7 +496,7 @@ TEST(ReplaceFileContentFailure, SecurityLabelsAreNoReasonToWriteInPlace) {
   f.calls.extraAttributeName = "security.label";
   ScopedSystemCalls use(f.calls);
   ReplaceFileContent(f.name, kNew);
-  EXPECT_EQ(Slurp(f.name), kNew);
+  EXPECT_EQ(ReadBytes(f.name), kNew);
   EXPECT_NE(StatOf(f.name).st_ino, f.inode);
   EXPECT_EQ(f.calls.attributesRead.count("security.label"), 0u);
 }
@@ -505,7 +506,7 @@ TEST(ReplaceFileContentFailure, FileSystemWithoutAttributesStillRenames) {
   f.calls.listAttributesError = EOPNOTSUPP;
   ScopedSystemCalls use(f.calls);
   ReplaceFileContent(f.name, kNew);
-  EXPECT_EQ(Slurp(f.name), kNew);
+  EXPECT_EQ(ReadBytes(f.name), kNew);
   EXPECT_NE(StatOf(f.name).st_ino, f.inode);
 }
 
@@ -514,7 +515,7 @@ TEST(ReplaceFileContentFailure, FailedFolderFlushStillReplacesTheFile) {
   f.calls.folderSyncError = EIO;
   ScopedSystemCalls use(f.calls);
   ReplaceFileContent(f.name, kNew);
-  EXPECT_EQ(Slurp(f.name), kNew);
+  EXPECT_EQ(ReadBytes(f.name), kNew);
   EXPECT_EQ(f.folder.entries(), f.expectedEntries());
 }
 
@@ -523,7 +524,7 @@ TEST(ReplaceFileContentFailure, OwnerThatCannotBeKeptMeansWritingInPlace) {
   f.calls.foreignOwner = true;
   ScopedSystemCalls use(f.calls);
   ReplaceFileContent(f.name, kNew);
-  EXPECT_EQ(Slurp(f.name), kNew);
+  EXPECT_EQ(ReadBytes(f.name), kNew);
   EXPECT_EQ(StatOf(f.name).st_ino, f.inode);
   EXPECT_EQ(f.folder.entries(), f.expectedEntries());
 }
@@ -537,7 +538,7 @@ TEST(ReplaceFileContentFailure, InPlaceReservationRefusedChangesNoByte) {
       f.calls.fallocateGrowsBeforeFailing = grows;
       ScopedSystemCalls use(f.calls);
       EXPECT_TRUE(Throws<EWriteError>([&] { ReplaceFileContent(f.name, kNew); }, kWriteMessage));
-      EXPECT_EQ(Slurp(f.name), kOld);
+      EXPECT_EQ(ReadBytes(f.name), kOld);
     }
   }
 }
@@ -547,7 +548,7 @@ TEST(ReplaceFileContentFailure, InPlaceWithoutReservationSupportStillWrites) {
   f.calls.fallocateError = EOPNOTSUPP;
   ScopedSystemCalls use(f.calls);
   ReplaceFileContent(f.name, kNew);
-  EXPECT_EQ(Slurp(f.folder / "other.cfg"), kNew);
+  EXPECT_EQ(ReadBytes(f.folder / "other.cfg"), kNew);
 }
 
 TEST(ReplaceFileContentFailure, InPlaceLateFailureWritesTheOldBytesBack) {
@@ -563,7 +564,7 @@ TEST(ReplaceFileContentFailure, InPlaceLateFailureWritesTheOldBytesBack) {
     // Shorter than the old text: only the truncation would remove the old tail.
     EXPECT_TRUE(Throws<EWriteError>([&] { ReplaceFileContent(f.name, "ab"); }, kWriteMessage));
     f.calls.fileSyncError = 0;
-    EXPECT_EQ(Slurp(f.name), kOld);
+    EXPECT_EQ(ReadBytes(f.name), kOld);
   }
 }
 
@@ -574,9 +575,9 @@ TEST(ReadWholeFileFailure, AnyFailureIsTheOpenError) {
   } cases[] = {{"open refused", &FaultyCalls::readOpenError}, {"read fails midway", &FaultyCalls::readError}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.behaviour);
-    TempFolder folder;
+    TempDir folder;
     const std::string name = folder / "big%s.cfg";
-    Spit(name, std::string(20000, 'r'));
+    WriteBytes(name, std::string(20000, 'r'));
     FaultyCalls calls;
     calls.*c.field = EIO;
     ScopedSystemCalls use(calls);

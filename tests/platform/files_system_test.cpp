@@ -22,21 +22,22 @@
 #include <string>
 #include <vector>
 
-#include "expect_error.h"
+#include "common/expect_error.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "temp_folder.h"
+#include "common/file_status.h"
+#include "common/temp_dir.h"
 
 namespace platform {
 namespace {
 
-using testing::CreateMessage;
-using testing::kWriteMessage;
-using testing::OpenMessage;
-using testing::Slurp;
-using testing::Spit;
-using testing::StatOf;
-using testing::TempFolder;
+using test_support::CreateMessage;
+using test_support::kWriteMessage;
+using test_support::OpenMessage;
+using test_support::ReadBytes;
+using test_support::WriteBytes;
+using test_support::StatOf;
+using test_support::TempDir;
 
 constexpr uid_t kNobody = 65534;
 
@@ -95,12 +96,12 @@ class AsUnprivilegedUser : public ::testing::Test {
   }
   // A file of the unprivileged user, or of root when owner is 0.
   void MakeFile(const std::string& name, mode_t mode, uid_t owner = kNobody, gid_t group = kNobody) {
-    Spit(name, "old");
+    WriteBytes(name, "old");
     ::chown(name.c_str(), owner, group);
     ::chmod(name.c_str(), mode);
   }
 
-  TempFolder folder;
+  TempDir folder;
   std::string name = folder / "f.cfg";
 };
 
@@ -108,7 +109,7 @@ TEST_F(AsUnprivilegedUser, ReadOnlyFileIsTheCreateErrorAndStaysAsItWas) {
   MakeFile(name, 0444);
   const ino_t inode = StatOf(name).st_ino;
   EXPECT_EQ(AsNobody([&] { ReplaceFileContent(name, "new"); }, name), kCreateError);
-  EXPECT_EQ(Slurp(name), "old");
+  EXPECT_EQ(ReadBytes(name), "old");
   EXPECT_EQ(StatOf(name).st_ino, inode);
   EXPECT_EQ(StatOf(name).st_mode & 07777, 0444u);
   EXPECT_EQ(folder.entries(), std::set<std::string>{"f.cfg"});
@@ -124,7 +125,7 @@ TEST_F(AsUnprivilegedUser, ReadOnlyFolderAndReadOnlyFileIsTheCreateError) {
   MakeFile(name, 0444);
   ::chmod(folder.path().c_str(), 0555);
   EXPECT_EQ(AsNobody([&] { ReplaceFileContent(name, "new"); }, name), kCreateError);
-  EXPECT_EQ(Slurp(name), "old");
+  EXPECT_EQ(ReadBytes(name), "old");
 }
 
 TEST_F(AsUnprivilegedUser, WritableFileIsRewrittenInPlaceWhenARenameWouldChangeIt) {
@@ -146,7 +147,7 @@ TEST_F(AsUnprivilegedUser, WritableFileIsRewrittenInPlaceWhenARenameWouldChangeI
     const ino_t inode = StatOf(name).st_ino;
     EXPECT_EQ(AsNobody([&] { ReplaceFileContent(name, "new content"); }, name), kSucceeded);
     const struct stat after = StatOf(name);
-    EXPECT_EQ(Slurp(name), "new content");
+    EXPECT_EQ(ReadBytes(name), "new content");
     EXPECT_EQ(after.st_ino, inode);
     EXPECT_EQ(after.st_uid, c.owner);
     EXPECT_EQ(after.st_gid, c.group);
@@ -166,9 +167,9 @@ TEST_F(AsUnprivilegedUser, UnreadableFileIsTheOpenError) {
 TEST(ReplaceFileContentSystem, FileSizeLimitIsTheWriteErrorAndKeepsTheOldFile) {
   for (const bool hardLinked : {false, true}) {
     SCOPED_TRACE(hardLinked ? "in place" : "beside");
-    TempFolder folder;
+    TempDir folder;
     const std::string name = folder / "f.cfg";
-    Spit(name, std::string(1000, 'o'));
+    WriteBytes(name, std::string(1000, 'o'));
     if (hardLinked) ::link(name.c_str(), (folder / "other.cfg").c_str());
     const std::string big(20000, 'n');
     const int outcome = InChild([&] {
@@ -188,7 +189,7 @@ TEST(ReplaceFileContentSystem, FileSizeLimitIsTheWriteErrorAndKeepsTheOldFile) {
       return static_cast<int>(bigOutcome);
     });
     EXPECT_EQ(outcome, kWriteError) << "-1: ended by a signal";
-    EXPECT_EQ(Slurp(name), std::string(1000, 'o'));
+    EXPECT_EQ(ReadBytes(name), std::string(1000, 'o'));
     std::set<std::string> expected{"f.cfg", "small.cfg"};
     if (hardLinked) expected.insert("other.cfg");
     EXPECT_EQ(folder.entries(), expected);
@@ -204,7 +205,7 @@ int SaveOnFullFileSystem(const std::string& mountPoint, bool hardLinked) {
 
   const std::string name = mountPoint + "/f.cfg";
   const std::string old(1000, 'o');
-  Spit(name, old);
+  WriteBytes(name, old);
   if (hardLinked) ::link(name.c_str(), (mountPoint + "/other.cfg").c_str());
   {
     FILE* filler = std::fopen((mountPoint + "/filler").c_str(), "wb");
@@ -218,14 +219,14 @@ int SaveOnFullFileSystem(const std::string& mountPoint, bool hardLinked) {
   if (hardLinked) expected.insert("other.cfg");
   std::set<std::string> present;
   for (const auto& entry : std::filesystem::directory_iterator(mountPoint)) present.insert(entry.path().filename());
-  if (Slurp(name) != old || present != expected) return kFileDamaged;
+  if (ReadBytes(name) != old || present != expected) return kFileDamaged;
   return outcome;
 }
 
 TEST(ReplaceFileContentSystem, FullFileSystemIsTheWriteErrorAndKeepsTheOldFile) {
   for (const bool hardLinked : {false, true}) {
     SCOPED_TRACE(hardLinked ? "in place" : "beside");
-    TempFolder folder;
+    TempDir folder;
     const int outcome = InChild([&] { return SaveOnFullFileSystem(folder.path(), hardLinked); });
     if (outcome == kNotPermitted) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
     EXPECT_EQ(outcome, kWriteError);
@@ -239,9 +240,9 @@ TEST(ReplaceFileContentSystem, FullFileSystemIsTheWriteErrorAndKeepsTheOldFile) 
 // first half of every save) sees one whole text as well, never a save half
 // done that the next save would then write back.
 TEST(ReplaceFileContentSystem, ConcurrentInPlaceSavesLeaveOneWholeText) {
-  TempFolder folder;
+  TempDir folder;
   const std::string name = folder / "f.cfg";
-  Spit(name, "before");
+  WriteBytes(name, "before");
   ASSERT_EQ(::link(name.c_str(), (folder / "other.cfg").c_str()), 0);
   constexpr int kWriters = 4;
   constexpr int kSavesPerWriter = 2;
@@ -290,7 +291,7 @@ TEST(ReplaceFileContentSystem, ConcurrentInPlaceSavesLeaveOneWholeText) {
       ::waitpid(pid, &status, 0);
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
     }
-    const std::string content = Slurp(name);
+    const std::string content = ReadBytes(name);
     ASSERT_NE(std::find(texts.begin(), texts.end(), content), texts.end())
         << "round " << round << ": " << content.size() << " bytes, starting " << content.substr(0, 8);
     EXPECT_EQ(StatOf(name).st_nlink, 2u);
@@ -301,12 +302,12 @@ TEST(ReplaceFileContentSystem, ConcurrentInPlaceSavesLeaveOneWholeText) {
 // A child saves two texts in turn until it is killed; whenever that happens,
 // the file holds one of the texts whole (or the text from before the child).
 TEST(ReplaceFileContentSystem, KilledSaveLeavesAWholeFile) {
-  TempFolder folder;
+  TempDir folder;
   const std::string name = folder / "f.cfg";
   const std::string before = "before";
   const std::string first(300000, 'a');
   const std::string second = std::string(150000, 'b') + "\r\n" + std::string(150000, 'c');
-  Spit(name, before);
+  WriteBytes(name, before);
 
   std::random_device seed;
   const unsigned seedValue = seed();
@@ -325,7 +326,7 @@ TEST(ReplaceFileContentSystem, KilledSaveLeavesAWholeFile) {
     ::usleep(static_cast<useconds_t>(pause(random)));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    const std::string content = Slurp(name);
+    const std::string content = ReadBytes(name);
     ASSERT_TRUE(content == before || content == first || content == second)
         << "round " << round << ": " << content.size() << " bytes";
   }

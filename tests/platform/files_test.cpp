@@ -19,21 +19,22 @@
 #include <set>
 #include <string>
 
-#include "expect_error.h"
+#include "common/expect_error.h"
 #include "platform/errors.h"
-#include "temp_folder.h"
+#include "common/file_status.h"
+#include "common/temp_dir.h"
 
 namespace platform {
 namespace {
 
 using namespace std::string_literals;
-using testing::CreateMessage;
-using testing::OpenMessage;
-using testing::Slurp;
-using testing::Spit;
-using testing::StatOf;
-using testing::TempFolder;
-using testing::Throws;
+using test_support::CreateMessage;
+using test_support::OpenMessage;
+using test_support::ReadBytes;
+using test_support::WriteBytes;
+using test_support::StatOf;
+using test_support::TempDir;
+using test_support::Throws;
 
 // Sets the process umask for one test.
 class ScopedUmask {
@@ -46,16 +47,16 @@ class ScopedUmask {
 };
 
 TEST(ReadWholeFile, ReturnsEveryByte) {
-  TempFolder folder;
+  TempDir folder;
   const std::string bytes = "[a]\r\nk=\x82\xA0\0tail\r\rlast"s + std::string(70000, 'x');
-  Spit(folder / "f.cfg", bytes);
+  WriteBytes(folder / "f.cfg", bytes);
   EXPECT_EQ(ReadWholeFile(folder / "f.cfg"), bytes);
-  Spit(folder / "empty.cfg", "");
+  WriteBytes(folder / "empty.cfg", "");
   EXPECT_EQ(ReadWholeFile(folder / "empty.cfg"), "");
 }
 
 TEST(ReadWholeFile, UnreadableNamesTheFileAsPassed) {
-  TempFolder folder;
+  TempDir folder;
   ::mkdir((folder / "dir").c_str(), 0700);
   ::mkfifo((folder / "fifo").c_str(), 0600);
   for (const std::string& name : {folder / "missing%s.cfg", folder / "dir", folder / "dir/../nothing", ""s,
@@ -66,8 +67,8 @@ TEST(ReadWholeFile, UnreadableNamesTheFileAsPassed) {
 }
 
 TEST(IsExistingFile, RegularFilesExistFoldersAndMissingNamesDoNot) {
-  TempFolder folder;
-  Spit(folder / "file", "x");
+  TempDir folder;
+  WriteBytes(folder / "file", "x");
   ::mkdir((folder / "dir").c_str(), 0700);
   ::symlink("file", (folder / "link").c_str());
   ::symlink("nothing", (folder / "dangling").c_str());
@@ -87,7 +88,7 @@ TEST(IsExistingFile, RegularFilesExistFoldersAndMissingNamesDoNot) {
 // Neither a file nor a folder: reading it could hang or never end, and reading
 // it as "missing" would let a save replace it.
 TEST(IsExistingFile, OtherKindsAndFailedLookUpsAreTheOpenError) {
-  TempFolder folder;
+  TempDir folder;
   ::mkfifo((folder / "fifo").c_str(), 0600);
   ::symlink("loop", (folder / "loop").c_str());
   const std::string socketName = folder / "socket";
@@ -105,57 +106,57 @@ TEST(IsExistingFile, OtherKindsAndFailedLookUpsAreTheOpenError) {
 }
 
 TEST(ReadSymbolicLink, ReadsTargetsOfAnyLengthAndReportsNonLinks) {
-  TempFolder folder;
+  TempDir folder;
   for (const std::size_t length : {1u, 255u, 256u, 257u, 3000u}) {
     const std::string target(length, 't');
     ::symlink(target.c_str(), (folder / "link").c_str());
     EXPECT_EQ(ReadSymbolicLink(folder / "link"), target) << length;
     ::unlink((folder / "link").c_str());
   }
-  Spit(folder / "file", "x");
+  WriteBytes(folder / "file", "x");
   errno = 0;
   EXPECT_FALSE(ReadSymbolicLink(folder / "file"));
   EXPECT_EQ(errno, EINVAL);
 }
 
 TEST(ReplaceFileContent, CreatesAMissingFileWithTheUmaskMode) {
-  TempFolder folder;
+  TempDir folder;
   ScopedUmask mask(022);
   const std::string bytes = "[s]\r\nname=\x83\x5C\r\n\r\n\0end"s;
   ReplaceFileContent(folder / "new.cfg", bytes);
-  EXPECT_EQ(Slurp(folder / "new.cfg"), bytes);
+  EXPECT_EQ(ReadBytes(folder / "new.cfg"), bytes);
   EXPECT_EQ(StatOf(folder / "new.cfg").st_mode & 07777, 0644u);
   EXPECT_EQ(folder.entries(), std::set<std::string>{"new.cfg"});
 }
 
 TEST(ReplaceFileContent, ReplacesLongerShorterAndWithNothing) {
-  TempFolder folder;
+  TempDir folder;
   const std::string name = folder / "f.cfg";
-  Spit(name, "old content that is fairly long");
+  WriteBytes(name, "old content that is fairly long");
   for (const std::string& bytes : {"short"s, std::string(200000, 'L'), ""s, "again"s}) {
     ReplaceFileContent(name, bytes);
-    EXPECT_EQ(Slurp(name), bytes);
+    EXPECT_EQ(ReadBytes(name), bytes);
   }
   EXPECT_EQ(folder.entries(), std::set<std::string>{"f.cfg"});
 }
 
 TEST(ReplaceFileContent, KeepsTheModeOfTheOldFile) {
-  TempFolder folder;
+  TempDir folder;
   ScopedUmask mask(077);
   for (const mode_t mode : {0640u, 0604u, 0666u, 0600u}) {
     const std::string name = folder / ("m" + std::to_string(mode));
-    Spit(name, "old");
+    WriteBytes(name, "old");
     ::chmod(name.c_str(), mode);
     ReplaceFileContent(name, "new");
     EXPECT_EQ(StatOf(name).st_mode & 07777, mode);
-    EXPECT_EQ(Slurp(name), "new");
+    EXPECT_EQ(ReadBytes(name), "new");
   }
 }
 
 TEST(ReplaceFileContent, WritesThroughSymbolicLinksAndKeepsThem) {
-  TempFolder folder;
+  TempDir folder;
   ::mkdir((folder / "sub").c_str(), 0700);
-  Spit(folder / "sub/real.cfg", "old");
+  WriteBytes(folder / "sub/real.cfg", "old");
   ::symlink("real.cfg", (folder / "sub/rel").c_str());              // relative to its own folder
   ::symlink("sub/rel", (folder / "chain").c_str());                  // a link to a link
   ::symlink((folder / "chain").c_str(), (folder / "absolute").c_str());  // absolute
@@ -165,18 +166,18 @@ TEST(ReplaceFileContent, WritesThroughSymbolicLinksAndKeepsThem) {
     SCOPED_TRACE(link);
     const std::string bytes = std::string("via ") + link;
     ReplaceFileContent(folder / link, bytes);
-    EXPECT_EQ(Slurp(folder / "sub/real.cfg"), bytes);
+    EXPECT_EQ(ReadBytes(folder / "sub/real.cfg"), bytes);
     EXPECT_TRUE(S_ISLNK(StatOf(folder / link).st_mode));
   }
   ReplaceFileContent(folder / "dangling", "made");
-  EXPECT_EQ(Slurp(folder / "sub/created.cfg"), "made");
+  EXPECT_EQ(ReadBytes(folder / "sub/created.cfg"), "made");
   EXPECT_TRUE(S_ISLNK(StatOf(folder / "dangling").st_mode));
   EXPECT_EQ(folder.entries("sub"), (std::set<std::string>{"created.cfg", "real.cfg", "rel"}));
   EXPECT_EQ(folder.entries(), (std::set<std::string>{"absolute", "chain", "dangling", "sub"}));
 }
 
 TEST(ReplaceFileContent, LinkCycleIsTheCreateError) {
-  TempFolder folder;
+  TempDir folder;
   ::symlink("b", (folder / "a").c_str());
   ::symlink("a", (folder / "b").c_str());
   ::symlink("self", (folder / "self").c_str());
@@ -188,26 +189,26 @@ TEST(ReplaceFileContent, LinkCycleIsTheCreateError) {
 }
 
 TEST(ReplaceFileContent, HardLinkedFileIsRewrittenInPlace) {
-  TempFolder folder;
-  Spit(folder / "one.cfg", "old old old");
+  TempDir folder;
+  WriteBytes(folder / "one.cfg", "old old old");
   ::link((folder / "one.cfg").c_str(), (folder / "two.cfg").c_str());
   const ino_t inode = StatOf(folder / "one.cfg").st_ino;
 
   ReplaceFileContent(folder / "one.cfg", "new");
-  EXPECT_EQ(Slurp(folder / "two.cfg"), "new");
+  EXPECT_EQ(ReadBytes(folder / "two.cfg"), "new");
   EXPECT_EQ(StatOf(folder / "one.cfg").st_ino, inode);
   EXPECT_EQ(StatOf(folder / "one.cfg").st_nlink, 2u);
   ReplaceFileContent(folder / "two.cfg", "a longer text than before");
-  EXPECT_EQ(Slurp(folder / "one.cfg"), "a longer text than before");
+  EXPECT_EQ(ReadBytes(folder / "one.cfg"), "a longer text than before");
   EXPECT_EQ(folder.entries(), (std::set<std::string>{"one.cfg", "two.cfg"}));
 }
 
 TEST(ReplaceFileContent, RefusalsAreTheCreateErrorAndChangeNothing) {
-  TempFolder folder;
+  TempDir folder;
   ::mkdir((folder / "dir").c_str(), 0700);
   ::mkfifo((folder / "fifo").c_str(), 0600);
   ::symlink("dir", (folder / "dirlink").c_str());
-  Spit(folder / "plain", "x");
+  WriteBytes(folder / "plain", "x");
   const struct {
     const char* behaviour;
     std::string name;
@@ -226,18 +227,18 @@ TEST(ReplaceFileContent, RefusalsAreTheCreateErrorAndChangeNothing) {
   }
   EXPECT_EQ(folder.entries(), (std::set<std::string>{"dir", "dirlink", "fifo", "plain"}));
   EXPECT_TRUE(folder.entries("dir").empty());
-  EXPECT_EQ(Slurp(folder / "plain"), "x");
+  EXPECT_EQ(ReadBytes(folder / "plain"), "x");
 }
 
 TEST(ReplaceFileContent, MessageSubstitutesANameHoldingPercentSOnce) {
-  TempFolder folder;
+  TempDir folder;
   const std::string name = folder / "%s/%s.ini";
   EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(name, "x"); },
                                     "ファイル " + folder.path() + "/%s/%s.ini を作成できません"));
 }
 
 TEST(ReplaceFileContent, RelativeNamesAreWrittenFromTheWorkingFolder) {
-  TempFolder folder;
+  TempDir folder;
   ::symlink("target.cfg", (folder / "link").c_str());
   // The working folder belongs to the whole process: change it in a child only.
   const pid_t pid = ::fork();
@@ -255,9 +256,9 @@ TEST(ReplaceFileContent, RelativeNamesAreWrittenFromTheWorkingFolder) {
   int status = -1;
   ::waitpid(pid, &status, 0);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(Slurp(folder / "bare.cfg"), "bare");
-  EXPECT_EQ(Slurp(folder / "dotted.cfg"), "dotted");
-  EXPECT_EQ(Slurp(folder / "target.cfg"), "linked");
+  EXPECT_EQ(ReadBytes(folder / "bare.cfg"), "bare");
+  EXPECT_EQ(ReadBytes(folder / "dotted.cfg"), "dotted");
+  EXPECT_EQ(ReadBytes(folder / "target.cfg"), "linked");
   EXPECT_EQ(folder.entries(), (std::set<std::string>{"bare.cfg", "dotted.cfg", "link", "target.cfg"}));
 }
 
@@ -287,9 +288,9 @@ std::optional<std::string> Attribute(const std::string& path, const char* name) 
 // A rename would drop the ACL (and with it the group bits it holds as its
 // mask) and the user's attributes, unless they are carried to the new file.
 TEST(ReplaceFileContent, CarriesTheAccessControlListAndUserAttributes) {
-  TempFolder folder;
+  TempDir folder;
   const std::string name = folder / "f.cfg";
-  Spit(name, "old");
+  WriteBytes(name, "old");
   ::chmod(name.c_str(), 0640);
   // owner rw, user 65534 rw, owning group r, mask rw, others nothing
   const std::string acl = AccessControlList({{0x01, 6, 0xFFFFFFFF},
@@ -307,7 +308,7 @@ TEST(ReplaceFileContent, CarriesTheAccessControlListAndUserAttributes) {
 
   ReplaceFileContent(name, "new");
   const struct stat after = StatOf(name);
-  EXPECT_EQ(Slurp(name), "new");
+  EXPECT_EQ(ReadBytes(name), "new");
   EXPECT_NE(after.st_ino, before.st_ino);  // replaced whole, not rewritten in place
   EXPECT_EQ(after.st_mode, before.st_mode);
   EXPECT_EQ(Attribute(name, "system.posix_acl_access"), aclBefore);
@@ -341,14 +342,14 @@ TEST(ReplaceFileContent, GivesNoInheritedAccessControlListToAFileThatHadNone) {
 
 TEST(ReplaceFileContent, RootKeepsAnotherUsersOwnership) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to own files for another user";
-  TempFolder folder;
+  TempDir folder;
   const std::string name = folder / "theirs.cfg";
-  Spit(name, "old");
+  WriteBytes(name, "old");
   ::chown(name.c_str(), 65534, 65534);
   ::chmod(name.c_str(), 0640);
   ReplaceFileContent(name, "new");
   const struct stat after = StatOf(name);
-  EXPECT_EQ(Slurp(name), "new");
+  EXPECT_EQ(ReadBytes(name), "new");
   EXPECT_EQ(after.st_uid, 65534u);
   EXPECT_EQ(after.st_gid, 65534u);
   EXPECT_EQ(after.st_mode & 07777, 0640u);

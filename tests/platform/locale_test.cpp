@@ -11,12 +11,12 @@
 #include <optional>
 #include <string>
 
-#include "temp_folder.h"
+#include "common/temp_dir.h"
 
 namespace platform {
 namespace {
 
-using testing::TempFolder;
+using test_support::TempDir;
 
 struct Variables {
   const char* lcAll = nullptr;
@@ -48,7 +48,7 @@ char SeparatorWith(const Variables& variables) {
 
 // Compiles a locale that defines only its numbers into folder; nullopt when
 // the system cannot build locales.
-std::optional<std::string> CompileNumericLocale(const TempFolder& folder, const std::string& name,
+std::optional<std::string> CompileNumericLocale(const TempDir& folder, const std::string& name,
                                                 const std::string& decimalPoint) {
   std::ofstream(folder / "source") << "LC_NUMERIC\ndecimal_point \"" << decimalPoint
                                    << "\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n";
@@ -75,7 +75,7 @@ TEST(DecimalSeparator, PointWhenTheLocaleGivesNoneOrCannotBeLoaded) {
 }
 
 TEST(DecimalSeparator, FollowsTheUsersNumericLocale) {
-  TempFolder folder;
+  TempDir folder;
   const auto comma = CompileNumericLocale(folder, "xx_COMMA.UTF-8", "<U002C>");
   const auto arabic = CompileNumericLocale(folder, "xx_ARABIC.UTF-8", "<U066B>");
   if (!comma || !arabic) GTEST_SKIP() << "localedef cannot build locales here";

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_folder.h"
+#include "common/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -41,7 +41,7 @@ TEST(HomeFolder, IsAnAbsolutePath) {
 }
 
 TEST(CreateFolders, MakesEveryMissingLevelPrivateAndLeavesExistingOnesAlone) {
-  testing::TempFolder folder;
+  test_support::TempDir folder;
   ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
 
   CreateFolders(folder / "a/b/c");
@@ -59,7 +59,7 @@ TEST(CreateFolders, MakesEveryMissingLevelPrivateAndLeavesExistingOnesAlone) {
 }
 
 TEST(CreateFolders, StopsQuietlyBelowAFile) {
-  testing::TempFolder folder;
+  test_support::TempDir folder;
   { std::ofstream(folder / "file") << "x"; }
 
   CreateFolders(folder / "file/sub");
@@ -73,7 +73,7 @@ class WinePrefixesTest : public ::testing::Test {
   void MakeFolder(const std::string& relative) { fs::create_directories(fs::path(home.path()) / relative); }
   std::string At(const std::string& relative) const { return home / relative; }
 
-  testing::TempFolder home;
+  test_support::TempDir home;
 };
 
 TEST_F(WinePrefixesTest, EmptyHomeGivesNoPlaces) {

@@ -55,7 +55,7 @@ TEST_F(Behaviour, WriteWithoutAFileBeepsThenShowsTheMessageAndNothingElse) {
 }
 
 TEST_F(Behaviour, WriteWithAFileSavesEverythingQuietly) {
-  const std::string file = folder.File("config.cfg");
+  const std::string file = folder / "config.cfg";
   WriteBytes(file, "[other]\r\nkeep = me\r\n");
   ui_test::ShowAt(form, file);
   Child<QCheckBox>(form, "birdeyeCheckBox")->setChecked(true);
@@ -75,8 +75,8 @@ TEST_F(Behaviour, WriteWithAFileSavesEverythingQuietly) {
 }
 
 TEST_F(Behaviour, LoadingAThenBNamesOnlyBAndKeysMissingFromBKeepAsValues) {
-  const std::string a = folder.File("a.cfg");
-  const std::string b = folder.File("b.cfg");
+  const std::string a = folder / "a.cfg";
+  const std::string b = folder / "b.cfg";
   WriteBytes(a, "[environment]\r\nlights = 0\r\nraderpos = 1\r\n[sound]\r\nvolume_bgm = 10\r\n[player]\r\nname = Alice\r\n");
   WriteBytes(b, "[sound]\r\nvolume_master = 55\r\n");
   ui_test::ShowAt(form, "");  // offers the dialog, which the user cancels
@@ -98,7 +98,7 @@ TEST_F(Behaviour, LoadingAThenBNamesOnlyBAndKeysMissingFromBKeepAsValues) {
 }
 
 TEST_F(Behaviour, CancellingAfterAKeepsAAndWritesA) {
-  const std::string a = folder.File("a.cfg");
+  const std::string a = folder / "a.cfg";
   WriteBytes(a, "[sound]\r\nvolume_bgm = 10\r\n");
   ui_test::ShowAt(form, "");
   dialogs.answers = {a, std::nullopt};
@@ -126,7 +126,7 @@ TEST_F(Behaviour, ShowingWithoutAFileOffersTheOpenDialogBeforeTheWindowAppears) 
 }
 
 TEST_F(Behaviour, ShowingWithAFileLoadsItWithoutADialog) {
-  const std::string file = folder.File("remembered.cfg");
+  const std::string file = folder / "remembered.cfg";
   WriteBytes(file, "[environment]\r\neyeheight = 131.5\r\n");
   form.OpenDialog.FileName = file;
   form.ShowMainForm();
@@ -136,7 +136,7 @@ TEST_F(Behaviour, ShowingWithAFileLoadsItWithoutADialog) {
 }
 
 TEST_F(Behaviour, AnErrorWhileShowingIsDisplayedBeforeTheWindowAppears) {
-  const std::string file = folder.File("broken.cfg");
+  const std::string file = folder / "broken.cfg";
   WriteBytes(file, "[environment]\r\nlights = 0\r\nmousesensitivity = 1e400\r\neyeheight = 500\r\n");
   bool visibleDuringDisplay = true;
   dialogs.whileMessage = [&] { visibleDuringDisplay = form.isVisible(); };
@@ -153,7 +153,7 @@ TEST_F(Behaviour, AnErrorWhileShowingIsDisplayedBeforeTheWindowAppears) {
 }
 
 TEST_F(Behaviour, AWriteThatFailsIsDisplayedAndTheWindowGoesOn) {
-  const std::string file = folder.File("gone/config.cfg");
+  const std::string file = folder / "gone/config.cfg";
   ui_test::ShowAt(form, file);
   dialogs.calls.clear();
   Click("SaveConfigFileButton");
@@ -165,7 +165,7 @@ TEST_F(Behaviour, AWriteThatFailsIsDisplayedAndTheWindowGoesOn) {
 }
 
 TEST_F(Behaviour, NameBytesWithoutCharactersAreWrittenBackUnchanged) {
-  const std::string file = folder.File("name.cfg");
+  const std::string file = folder / "name.cfg";
   const std::string name = "\x83\x7c" "ab\xFF\x80 c\x82"s + std::string(30, 'z');
   WriteBytes(file, "[player]\r\nname = " + name + "\r\n");
   ui_test::ShowAt(form, file);
@@ -270,7 +270,7 @@ TEST_F(RunLoop, ClosingTheWindowRequestsTermination) {
 
 TEST(QtDialogs, TheOpenDialogIsSetUpForOneExistingConfigFile) {
   ui_test::TempDir folder;
-  const std::string file = folder.File("current.cfg");
+  const std::string file = folder / "current.cfg";
   const auto dialog = ui::CreateOpenDialog(file);
   EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
   EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
@@ -300,7 +300,7 @@ void WhenModal(Answer answer) {
 
 TEST(QtDialogs, TheOpenDialogGivesTheChosenFilesFullPathAsFileSystemBytes) {
   ui_test::TempDir folder;
-  const std::string chosen = folder.File("設定.cfg");
+  const std::string chosen = folder / "設定.cfg";
   WriteBytes(chosen, "");
   WhenModal([](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -308,7 +308,7 @@ TEST(QtDialogs, TheOpenDialogGivesTheChosenFilesFullPathAsFileSystemBytes) {
     dialog->selectFile(QString::fromUtf8("設定"));  // the default suffix completes it
     static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept is protected
   });
-  EXPECT_EQ(ui::ShowOpenDialog(folder.File("other.cfg")), chosen);
+  EXPECT_EQ(ui::ShowOpenDialog(folder / "other.cfg"), chosen);
 
   WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
   EXPECT_EQ(ui::ShowOpenDialog(chosen), std::nullopt);
@@ -367,7 +367,7 @@ TEST(QtDialogs, AMessageOnAPlatformNoUserCanSeeGoesToStandardError) {
 TEST(QtDialogs, TheOpenDialogOnAPlatformNoUserCanSeeCountsAsCancelled) {
   ASSERT_TRUE(ui::NoUserCanSee());
   ui_test::TempDir folder;
-  const std::string existing = folder.File("game.cfg");
+  const std::string existing = folder / "game.cfg";
   WriteBytes(existing, "");
   bool modalShown = false;
   QTimer rescue;

@@ -44,7 +44,7 @@ class ScopedEnv {
 };
 
 QUrl Place(const ui_test::TempDir& home, const char* relative) {
-  return QUrl::fromLocalFile(QString::fromStdString(home.File(relative)));
+  return QUrl::fromLocalFile(QString::fromStdString(home / relative));
 }
 
 // The text the sidebar shows for url, if it shows it.
@@ -61,14 +61,14 @@ std::optional<QString> SidebarLabel(const QFileDialog& dialog, const QUrl& url) 
 
 TEST(OpenDialogSidebar, ListsTheWinePrefixesOfTheHomeFolderAsTheDialogOpens) {
   ui_test::TempDir home;
-  const ScopedEnv fakeHome("HOME", home.Path().c_str());
+  const ScopedEnv fakeHome("HOME", home.path().c_str());
   const ScopedEnv noPrefix("WINEPREFIX", nullptr);
   const QList<QUrl> usual = ui::CreateOpenDialog("")->sidebarUrls();
   EXPECT_TRUE(ui::WinePrefixPlaces().isEmpty());
 
   // A prefix made after one dialog shows up in the next.
-  fs::create_directories(home.Path() / ".wine/drive_c");
-  fs::create_directories(home.Path() / ".local/share/Steam/steamapps/compatdata/4100/pfx/drive_c");
+  fs::create_directories(home / ".wine/drive_c");
+  fs::create_directories(home / ".local/share/Steam/steamapps/compatdata/4100/pfx/drive_c");
   const auto dialog = ui::CreateOpenDialog("");
 
   const QUrl wine = Place(home, ".wine/drive_c");

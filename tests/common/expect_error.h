@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::testing {
+namespace test_support {
 
 template <typename Error, typename Body>
 ::testing::AssertionResult Throws(Body&& body, std::string_view message) {
@@ -29,4 +29,4 @@ inline std::string CreateMessage(std::string_view name) {
 inline std::string OpenMessage(std::string_view name) { return "ファイル " + std::string(name) + " は開けません"; }
 inline const std::string kWriteMessage = "ストリームへの書き込みエラー";
 
-}  // namespace platform::testing
+}  // namespace test_support
