@@ -320,9 +320,9 @@ TEST(ReplaceFileContent, CarriesTheAccessControlListAndUserAttributes) {
 // A folder's default ACL is for new files; a file that had no ACL of its own
 // must not gain one because the save made a new file.
 TEST(ReplaceFileContent, GivesNoInheritedAccessControlListToAFileThatHadNone) {
-  TempFolder folder;
+  TempDir folder;
   const std::string name = folder / "f.cfg";
-  Spit(name, "old");
+  WriteBytes(name, "old");
   ::chmod(name.c_str(), 0644);
   // default: owner rw, user 65534 rw, owning group r, mask rw, others nothing
   const std::string inherited = AccessControlList({{0x01, 6, 0xFFFFFFFF},
@@ -334,7 +334,7 @@ TEST(ReplaceFileContent, GivesNoInheritedAccessControlListToAFileThatHadNone) {
     GTEST_SKIP() << "no POSIX ACLs on this file system";
   }
   ReplaceFileContent(name, "new");
-  EXPECT_EQ(Slurp(name), "new");
+  EXPECT_EQ(ReadBytes(name), "new");
   EXPECT_EQ(Attribute(name, "system.posix_acl_access"), std::nullopt);
   EXPECT_EQ(StatOf(name).st_mode & 07777, 0644u);
   EXPECT_EQ(folder.entries(), std::set<std::string>{"f.cfg"});

@@ -96,12 +96,12 @@ TEST(OpenDialogSidebar, ListsTheWinePrefixesOfTheHomeFolderAsTheDialogOpens) {
 
 TEST(OpenDialogSidebar, NamesEachPlaceByItsPrefixWithTheWholePathAsToolTip) {
   ui_test::TempDir home;
-  const ScopedEnv fakeHome("HOME", home.Path().c_str());
-  const std::string custom = home.File("prefixes/ferrowick");
+  const ScopedEnv fakeHome("HOME", home.path().c_str());
+  const std::string custom = home / "prefixes/ferrowick";
   const ScopedEnv prefix("WINEPREFIX", custom.c_str());
   for (const char* made : {"prefixes/ferrowick/drive_c", "Games/ferrowick-online/drive_c",
                            ".local/share/bottles/bottles/Gaming/drive_c"}) {
-    fs::create_directories(home.Path() / made);
+    fs::create_directories(home / made);
   }
   const auto dialog = ui::CreateOpenDialog("");
 
