@@ -7,7 +7,8 @@
 //   same number, and a decimal text gives what a plain decimal reading gives;
 // - every whole number's decimal text and "$" hex text parse back to it;
 // - a real text reads the same with "." as separator as it does with "," in
-//   place of each "." and "," as separator;
+//   place of each "." and "," as separator, and as it does unchanged with ","
+//   as separator (a "." is read under a comma locale too);
 // - the six-decimal form of every finite double has one "-" at most, digits,
 //   the separator and six digits, parses back to within half a millionth
 //   (plus the double's own rounding), and that value prints the same text.
@@ -94,6 +95,8 @@ void CheckRealText(std::string_view text) {
     FUZZ_CHECK(std::isfinite(*value));
     const std::optional<long double> comma = ParseReal(Swapped(text), ',');
     FUZZ_CHECK(comma.has_value() && *comma == *value);
+    const std::optional<long double> point = ParseReal(text, ',');
+    FUZZ_CHECK(point.has_value() && *point == *value);
   }
 
   // Through a document, as a load reads it.
