@@ -7,9 +7,6 @@
 
 namespace app {
 
-EInvalidPlayerName::EInvalidPlayerName()
-    : platform::Exception("EInvalidPlayerName", "プレイヤー名に改行を含めることはできません") {}
-
 std::vector<std::string> PlayerNameArguments(int argc, const char* const* argv) {
   auto arguments = platform::CommandLineArguments(argc, argv);
   for (auto& argument : arguments) argument = platform::Utf8ToCodePageLossy(argument);
@@ -22,15 +19,10 @@ void ProcessCommandLine(TMainForm& form, const std::vector<std::string>& argumen
 
 void ProcessCommandLine(TMainForm& form, const std::vector<std::string>& arguments,
                         const std::function<void()>& requestTermination) {
-  if (arguments.empty() || form.OpenDialog.FileName.empty()) return;
-  const std::string& name = arguments.front();
-  // Written as is, a line break would end the entry early and turn the rest of
-  // the name into a line (or a section) of its own.
-  if (name.find_first_of(std::string_view{"\r\n\0", 3}) != std::string::npos) {
-    throw EInvalidPlayerName();
-  }
-  form.SaveConfigFile(form.OpenDialog.FileName, name);
-  requestTermination();
+  RunCommandLineMode(
+      form.OpenDialog.FileName, arguments,
+      [&form](const std::string& fileName, const std::string& name) { form.SaveConfigFile(fileName, name); },
+      requestTermination);
 }
 
 }  // namespace app

@@ -6,17 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
+#include "app/command_line_mode.h"
 
 class TMainForm;
 
 namespace app {
-
-// A name that would break the configuration file's line structure.
-class EInvalidPlayerName : public platform::Exception {
- public:
-  EInvalidPlayerName();
-};
 
 // The arguments after the program's name, in the configuration code page; a
 // character the code page lacks becomes "?".

@@ -2,20 +2,12 @@
 
 #include <cstdlib>
 
-#include "config/ini_document.h"
-#include "config/typed_values.h"
+#include "app/editor_state_file.h"
 #include "platform/process.h"
 #include "platform/user_folders.h"
 #include "ui/main.h"
 
 namespace app {
-namespace {
-
-constexpr std::string_view kWindowSection = "MainForm";
-constexpr std::string_view kSettingsSection = "Settings";
-constexpr std::int32_t kDefaultPosition = 100;
-
-}  // namespace
 
 std::string EditorStateFile(StateLocation location) {
   if (location == StateLocation::ConfigHome) {
@@ -26,12 +18,10 @@ std::string EditorStateFile(StateLocation location) {
 }
 
 void LoadEditorState(TMainForm& form, const std::string& stateFile) {
-  const auto doc = config::IniDocument::Open(stateFile);
+  const EditorState state = ReadEditorState(stateFile);
   // Exactly where it was left: no centring, nothing pulls it back on screen.
-  const auto left = config::ReadWholeNumber(doc, kWindowSection, "Left", kDefaultPosition);
-  const auto top = config::ReadWholeNumber(doc, kWindowSection, "Top", kDefaultPosition);
-  form.move(left, top);
-  form.OpenDialog.FileName = doc.ReadString(kSettingsSection, "Filename", "");
+  form.move(state.left, state.top);
+  form.OpenDialog.FileName = state.fileName;
 }
 
 void SaveEditorState(const TMainForm& form, const std::string& stateFile, StateLocation location) {
@@ -39,13 +29,7 @@ void SaveEditorState(const TMainForm& form, const std::string& stateFile, StateL
     const auto slash = stateFile.rfind('/');
     if (slash != std::string::npos && slash > 0) platform::CreateFolders(stateFile.substr(0, slash));
   }
-  // Opening first makes an unreadable file fail before anything is replaced.
-  auto doc = config::IniDocument::Open(stateFile);
-  doc.Clear();
-  config::WriteWholeNumber(doc, kWindowSection, "Left", form.x());
-  config::WriteWholeNumber(doc, kWindowSection, "Top", form.y());
-  doc.WriteString(kSettingsSection, "Filename", form.OpenDialog.FileName);
-  doc.SavePlain();
+  WriteEditorState(stateFile, {form.x(), form.y(), form.OpenDialog.FileName});
 }
 
 }  // namespace app

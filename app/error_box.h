@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/error_box_text.h"
+
 class QMessageBox;
 
 namespace platform {
@@ -15,12 +17,6 @@ class Exception;
 }
 
 namespace app {
-
-// "<type> がモジュール <module> の <position> で発生しました。" CR LF, then the
-// message with "." added when it is not empty and does not end in one, CR LF.
-// The position is eight upper-case hexadecimal digits.
-std::string ErrorBoxText(std::string_view className, std::string_view moduleName,
-                         std::uint32_t position, std::string_view message);
 
 // Where code lies inside the image that holds it; identifies a failing step.
 std::uint32_t ImageOffset(const void* code);

@@ -2,10 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <locale.h>
-#include <stdlib.h>
 
 #include "platform/errors.h"
+#include "platform/locale.h"
 
 namespace config {
 
@@ -32,13 +31,6 @@ std::optional<std::int32_t> ParseHexDigits(std::string_view text, std::size_t at
     value = value * 16 + static_cast<std::uint32_t>(digit);
   }
   return static_cast<std::int32_t>(value);
-}
-
-// The "C" locale, so that strtold reads "." whatever the user's locale; the
-// process's global locale is never touched.
-locale_t ClassicLocale() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return locale;
 }
 
 // Halfway between DBL_MAX and the next power of two: from here on a value
@@ -127,7 +119,7 @@ std::optional<long double> ParseReal(std::string_view text, char decimalSeparato
   if (at != text.size()) return std::nullopt;
 
   char* end = nullptr;
-  const long double value = strtold_l(normal.c_str(), &end, ClassicLocale());
+  const long double value = platform::StrToLongDoubleInCForm(normal.c_str(), &end);
   if (end != normal.c_str() + normal.size()) return std::nullopt;
   // Beyond extended precision: no value. Too small simply becomes 0.
   if (std::isinf(value)) return std::nullopt;

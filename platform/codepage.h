@@ -1,6 +1,7 @@
 #pragma once
 // The code page of configuration text. On Linux this is CP932 (Windows
-// Shift-JIS), whatever the locale; on Windows it would be the ANSI code page.
+// Shift-JIS), whatever the locale; on Windows it is the system's ANSI code
+// page (932 on the systems the game targets).
 
 #include <optional>
 #include <string>

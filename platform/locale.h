@@ -7,4 +7,8 @@ namespace platform {
 // user's locale without touching the process's global C locale.
 char DecimalSeparator();
 
+// strtold in the "C" form, "." as the point, whatever the user's locale; the
+// process's global locale is never touched.
+long double StrToLongDoubleInCForm(const char* text, char** end);
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // What the program learns about itself from the system.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,11 @@ std::string_view FileNameOf(std::string_view path);
 // after the first in lower case: "/opt/CfgEdit.exe" gives "Cfgedit".
 std::string ApplicationTitle(std::string_view executablePath);
 
+// The process's whole command line as the system reports it, program name
+// first, in the code page (GetCommandLineA on Windows); nullopt on a system
+// where it arrives already split (argv).
+std::optional<std::string> SystemCommandLine();
+
 // Splits a whole command line (program name first) into its arguments, the
 // program's own token skipped.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
@@ -31,8 +37,8 @@ std::vector<std::string> CommandLineArguments(int argc, const char* const* argv)
 
 enum class StartupShowState { Normal, Maximized, MinimizedNoActivate };
 
-// How the starting program asked the window to be shown; X11 has no such
-// request, so this is Normal there.
+// How the starting program asked the window to be shown (GetStartupInfoA on
+// Windows); X11 has no such request, so this is Normal there.
 StartupShowState RequestedShowState();
 
 }  // namespace platform

@@ -15,6 +15,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   util-linux
   locales
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 
 missing=()
@@ -26,4 +27,9 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get -o DPkg::Lock::Timeout=600 update -qq
   apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Japanese settings for the Windows suites: under Wine they make the ANSI code page 932.
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
+  localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test suite: once
 # as built, once under the address and undefined-behaviour sanitizers, then
-# each fuzz target for a short while.
+# each fuzz target for a short while, and the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -16,3 +16,6 @@ cmake --build build-sanitize
 ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
 
 bash scripts/fuzz.sh 30
+
+# The Windows executable and its suites, under Wine.
+bash scripts/test-windows.sh

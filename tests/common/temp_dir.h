@@ -2,11 +2,10 @@
 // A fresh folder per test, removed with everything in it afterwards, and whole-
 // file helpers for the fixtures the tests write and read back.
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -16,10 +15,19 @@ namespace test_support {
 
 class TempDir {
  public:
+  // A new folder of a random name that only its owner may enter, made with
+  // the standard library alone so that the Windows build has it too.
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ferrowick-test.XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const auto candidate = std::filesystem::temp_directory_path() / ("ferrowick-test." + std::to_string(random()));
+      if (std::filesystem::create_directory(candidate)) {
+        std::filesystem::permissions(candidate, std::filesystem::perms::owner_all);
+        path_ = candidate.string();
+        return;
+      }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
   }
   ~TempDir() {
     namespace fs = std::filesystem;

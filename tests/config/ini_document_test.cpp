@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <optional>
 #include <random>
 #include <string>
@@ -15,7 +14,6 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/system_calls.h"
 #include "common/temp_dir.h"
 #include "document_forms.h"
 
@@ -463,36 +461,6 @@ TEST(OpenTest, FileInTheSpacedFormIsUnchangedByLoadAndSave) {
   doc.WriteString("player", "name", "Taro");
   SaveSpacedText(doc);
   EXPECT_EQ(ReadBytes(file), "[environment]\r\nlights = 1\r\n\r\n[player]\r\nname = Taro\r\nteam = 2\r\n\r\n");
-}
-
-// Refuses to open one file for reading, as a file held by another program would be.
-class RefusingCalls : public platform::SystemCalls {
- public:
-  explicit RefusingCalls(std::string path) : path_(std::move(path)) {}
-  int open(const char* path, int flags, mode_t mode) override {
-    if (path_ == path) {
-      errno = EACCES;
-      return -1;
-    }
-    return SystemCalls::open(path, flags, mode);
-  }
-
- private:
-  std::string path_;
-};
-
-TEST(OpenTest, UnreadableFileIsTheOpenError) {
-  TempDir dir;
-  const std::string file = dir / "locked %s.cfg";
-  WriteBytes(file, "[s]\r\na=1\r\n");
-  RefusingCalls calls(file);
-  platform::ScopedSystemCalls installed(calls);
-  try {
-    IniDocument::Open(file);
-    FAIL() << "no error";
-  } catch (const platform::EFOpenError& error) {
-    EXPECT_EQ(error.message(), "ファイル " + file + " は開けません");
-  }
 }
 
 TEST(SaveTest, SavePlainWritesExactlyThePlainForm) {

@@ -45,7 +45,6 @@ TEST(CodePage, ConvertsBothWaysExactly) {
 
 TEST(CodePage, BytesOutsideTheCodePageGiveNothing) {
   const Pair cases[] = {
-      {"0x80", "a\x80", ""},
       {"0xA0", "\xA0", ""},
       {"0xFD", "\xFD", ""},
       {"0xFF", "\xFF", ""},

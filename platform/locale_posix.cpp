@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <locale.h>
+#include <stdlib.h>
 
 namespace platform {
 
@@ -15,6 +16,11 @@ char DecimalSeparator() {
   // A symbol beyond ASCII has no single byte that could stand for it.
   if (first == 0 || first >= 0x80) return '.';
   return static_cast<char>(first);
+}
+
+long double StrToLongDoubleInCForm(const char* text, char** end) {
+  static const locale_t classic = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return ::strtold_l(text, end, classic);
 }
 
 }  // namespace platform

@@ -1,0 +1,20 @@
+#include "app/error_box_text.h"
+
+#include <cstdio>
+
+namespace app {
+
+std::string ErrorBoxText(std::string_view className, std::string_view moduleName,
+                         std::uint32_t position, std::string_view message) {
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(position));
+  std::string text;
+  text.append(className).append(" がモジュール ").append(moduleName);
+  text.append(" の ").append(hex).append(" で発生しました。\r\n");
+  text.append(message);
+  if (!message.empty() && message.back() != '.') text.push_back('.');
+  text.append("\r\n");
+  return text;
+}
+
+}  // namespace app

@@ -1,0 +1,16 @@
+#pragma once
+// The text of the program-level error box, the same for every front end.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// "<type> がモジュール <module> の <position> で発生しました。" CR LF, then the
+// message with "." added when it is not empty and does not end in one, CR LF.
+// The position is eight upper-case hexadecimal digits.
+std::string ErrorBoxText(std::string_view className, std::string_view moduleName,
+                         std::uint32_t position, std::string_view message);
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#include <windows.h>
+
+#include <climits>
+
+#include "platform/codepage.h"
+
+namespace platform {
+namespace {
+
+// text in code page `from` as UTF-16; nullopt when it holds a byte sequence
+// that page does not define.
+std::optional<std::wstring> ToWide(UINT from, std::string_view text) {
+  if (text.empty()) return std::wstring();
+  if (text.size() > INT_MAX) return std::nullopt;
+  const int size = static_cast<int>(text.size());
+  const int length = ::MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+  if (length <= 0) return std::nullopt;
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
+  return wide;
+}
+
+// UTF-16 in code page `to`; nullopt when a character has no exact form there
+// (no best-fit look-alikes, no default character).
+std::optional<std::string> FromWide(UINT to, const std::wstring& wide) {
+  if (wide.empty()) return std::string();
+  if (wide.size() > INT_MAX) return std::nullopt;
+  const int size = static_cast<int>(wide.size());
+  // UTF-8 takes neither flag nor default-character pointer.
+  const DWORD flags = to == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+  BOOL usedDefault = FALSE;
+  BOOL* usedDefaultOut = to == CP_UTF8 ? nullptr : &usedDefault;
+  const int length = ::WideCharToMultiByte(to, flags, wide.data(), size, nullptr, 0, nullptr, usedDefaultOut);
+  if (length <= 0 || usedDefault) return std::nullopt;
+  std::string text(static_cast<std::size_t>(length), '\0');
+  ::WideCharToMultiByte(to, flags, wide.data(), size, text.data(), length, nullptr, usedDefaultOut);
+  if (usedDefault) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
+bool IsLeadByte(unsigned char byte) { return ::IsDBCSLeadByte(byte) != FALSE; }
+
+std::optional<std::string> CodePageToUtf8(std::string_view text) {
+  const auto wide = ToWide(CP_ACP, text);
+  if (!wide) return std::nullopt;
+  return FromWide(CP_UTF8, *wide);
+}
+
+std::optional<std::string> Utf8ToCodePage(std::string_view utf8) {
+  const auto wide = ToWide(CP_UTF8, utf8);
+  if (!wide) return std::nullopt;
+  return FromWide(CP_ACP, *wide);
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+// How the running system spells paths, for the path rules of process.cpp.
+// process_posix.cpp and process_windows.cpp each define these.
+
+#include <cstddef>
+#include <string_view>
+
+namespace platform::path_syntax {
+
+// True for a byte that ends a folder name ("/"; on Windows "\" and ":").
+bool IsFolderSeparator(char c);
+
+// The length in bytes of the path character at `at`: a double-byte character
+// of the code page is taken whole, so its trail byte is never a separator.
+std::size_t CharacterLength(std::string_view path, std::size_t at);
+
+}  // namespace platform::path_syntax

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the Windows executable and the core's suites (scripts/build-windows.sh)
+# and runs the suites and the end-to-end tests under Wine: one private prefix
+# for the whole run, booted once, with Japanese settings so that the ANSI code
+# page is 932, on a private X display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build-windows.sh
+
+scratch=$(mktemp -d)
+xvfb=
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 1 100); do [[ -s $scratch/display ]] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$scratch/display")"
+
+export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=ja_JP.UTF-8 LC_ALL=
+mkdir -p "$WINEPREFIX"
+# One server for every program of the run, kept until the cleanup stops it.
+wineserver -p
+wineboot -i >/dev/null 2>&1
+# The window's design font is not installed here: the system's substitution
+# shows it in the metric-compatible IPA face, as the Linux build does.
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f >/dev/null 2>&1
+
+ctest --test-dir build-windows --output-on-failure "$@"

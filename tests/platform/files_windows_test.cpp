@@ -1,0 +1,205 @@
+// The file layer on Windows: whole reads with the sharing rules, the safe
+// writer (a temporary file beside the target, flushed, then ReplaceFileW or
+// MoveFileExW), and the refusals that must leave everything as it was.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "common/temp_dir.h"
+#include "common/expect_error.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace platform {
+namespace {
+
+using namespace std::string_literals;
+using test_support::CreateMessage;
+using test_support::OpenMessage;
+using test_support::Throws;
+
+// A temporary folder seen both as code-page text (what the program passes)
+// and as a wide path (what the checks use).
+class Folder {
+ public:
+  std::string operator/(const std::string& name) const { return dir_.path() + "\\" + name; }
+  std::wstring Wide(const std::wstring& name) const { return std::filesystem::path(dir_.path()).wstring() + L"\\" + name; }
+
+  // Every name in the folder: shows stray temporary files.
+  std::set<std::wstring> Entries() const {
+    std::set<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW(Wide(L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+      const std::wstring name = found.cFileName;
+      if (name != L"." && name != L"..") names.insert(name);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+  }
+
+ private:
+  test_support::TempDir dir_;
+};
+
+std::string ReadW(const std::wstring& path) {
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "<unreadable>";
+  std::string content;
+  char buffer[4096];
+  DWORD read = 0;
+  while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) content.append(buffer, read);
+  ::CloseHandle(file);
+  return content;
+}
+
+void WriteW(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  ::CloseHandle(file);
+  ASSERT_EQ(written, bytes.size());
+}
+
+// A handle another program holds on the file for as long as it lives.
+class Holder {
+ public:
+  Holder(const std::wstring& path, DWORD access, DWORD share)
+      : handle_(::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+  ~Holder() {
+    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+  }
+  bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+const std::string kOld = "[a]\r\nk=old\r\n\r\n";
+const std::string kNew = "[a]\r\nk=\x82\xA0\0new\r\r\n"s + std::string(70000, 'x');
+
+TEST(ReplaceFileContent, CreatesAndReplacesWithExactBytesLeavingNoOtherFile) {
+  Folder folder;
+  ReplaceFileContent(folder / "f.cfg", kOld);
+  EXPECT_EQ(ReadW(folder.Wide(L"f.cfg")), kOld);
+  ReplaceFileContent(folder / "f.cfg", kNew);
+  EXPECT_EQ(ReadW(folder.Wide(L"f.cfg")), kNew);
+  ReplaceFileContent(folder / "f.cfg", "");
+  EXPECT_EQ(ReadW(folder.Wide(L"f.cfg")), "");
+  EXPECT_EQ(folder.Entries(), std::set<std::wstring>{L"f.cfg"});
+}
+
+TEST(ReplaceFileContent, ShiftJisNameWithABackslashTrailByte) {
+  Folder folder;
+  // 表 is 95 5C: its second byte is a backslash and must not split the name.
+  const std::string name = folder / "\x95\x5C.cfg";
+  ReplaceFileContent(name, kOld);
+  EXPECT_EQ(ReadW(folder.Wide(L"\u8868.cfg")), kOld);
+  EXPECT_TRUE(IsExistingFile(name));
+  EXPECT_EQ(ReadWholeFile(name), kOld);
+  EXPECT_EQ(folder.Entries(), std::set<std::wstring>{L"\u8868.cfg"});
+}
+
+TEST(ReplaceFileContent, KeepsTheFilesAttributesAndHardLinks) {
+  Folder folder;
+  WriteW(folder.Wide(L"hidden.cfg"), kOld);
+  ASSERT_TRUE(::SetFileAttributesW(folder.Wide(L"hidden.cfg").c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ReplaceFileContent(folder / "hidden.cfg", kNew);
+  EXPECT_EQ(ReadW(folder.Wide(L"hidden.cfg")), kNew);
+  EXPECT_TRUE(::GetFileAttributesW(folder.Wide(L"hidden.cfg").c_str()) & FILE_ATTRIBUTE_HIDDEN);
+
+  WriteW(folder.Wide(L"linked.cfg"), kOld);
+  ASSERT_TRUE(::CreateHardLinkW(folder.Wide(L"other.cfg").c_str(), folder.Wide(L"linked.cfg").c_str(), nullptr));
+  ReplaceFileContent(folder / "linked.cfg", kNew);
+  EXPECT_EQ(ReadW(folder.Wide(L"linked.cfg")), kNew);
+  EXPECT_EQ(ReadW(folder.Wide(L"other.cfg")), kNew) << "the other name of the file sees the new text";
+  EXPECT_EQ(folder.Entries(), (std::set<std::wstring>{L"hidden.cfg", L"linked.cfg", L"other.cfg"}));
+}
+
+TEST(ReplaceFileContent, RefusedFilesAreTheCreateErrorAndStayAsTheyWere) {
+  const struct {
+    const char* behaviour;
+    DWORD attributes;
+    DWORD heldAccess;  // 0: nobody else holds the file
+    DWORD heldShare;
+  } cases[] = {
+      {"read-only file", FILE_ATTRIBUTE_READONLY, 0, 0},
+      {"locked by another program", FILE_ATTRIBUTE_NORMAL, GENERIC_READ, 0},
+      {"open for writing elsewhere", FILE_ATTRIBUTE_NORMAL, GENERIC_WRITE, FILE_SHARE_READ},
+      {"being read by another program", FILE_ATTRIBUTE_NORMAL, GENERIC_READ, FILE_SHARE_READ},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    Folder folder;
+    const std::wstring wide = folder.Wide(L"f.cfg");
+    WriteW(wide, kOld);
+    ASSERT_TRUE(::SetFileAttributesW(wide.c_str(), c.attributes));
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    {
+      Holder holder(wide, c.heldAccess, c.heldShare);
+      if (c.heldAccess != 0) {
+        ASSERT_TRUE(holder.held());
+      }
+      EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(folder / "f.cfg", kNew); },
+                                        CreateMessage(folder / "f.cfg")));
+    }
+    EXPECT_EQ(::GetFileAttributesW(wide.c_str()), attributes);
+    ::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadW(wide), kOld);
+    EXPECT_EQ(folder.Entries(), std::set<std::wstring>{L"f.cfg"});
+  }
+}
+
+TEST(ReplaceFileContent, NamesThatCannotBeWrittenAreTheCreateErrorAndCreateNothing) {
+  Folder folder;
+  ASSERT_TRUE(::CreateDirectoryW(folder.Wide(L"dir").c_str(), nullptr));
+  for (const std::string& name : {folder / "missing\\f.cfg", folder / "dir", ""s, folder / "dir\\"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(name, kNew); }, CreateMessage(name)));
+  }
+  EXPECT_EQ(folder.Entries(), std::set<std::wstring>{L"dir"});
+}
+
+TEST(ReadWholeFile, ReturnsEveryByteWhileOthersOnlyRead) {
+  Folder folder;
+  WriteW(folder.Wide(L"f.cfg"), kNew);
+  EXPECT_EQ(ReadWholeFile(folder / "f.cfg"), kNew);
+  Holder reader(folder.Wide(L"f.cfg"), GENERIC_READ, FILE_SHARE_READ);
+  ASSERT_TRUE(reader.held());
+  EXPECT_EQ(ReadWholeFile(folder / "f.cfg"), kNew);
+}
+
+TEST(ReadWholeFile, UnreadableIsTheOpenError) {
+  Folder folder;
+  WriteW(folder.Wide(L"written.cfg"), kOld);
+  WriteW(folder.Wide(L"locked.cfg"), kOld);
+  ASSERT_TRUE(::CreateDirectoryW(folder.Wide(L"dir").c_str(), nullptr));
+  Holder writer(folder.Wide(L"written.cfg"), GENERIC_WRITE, FILE_SHARE_READ);
+  Holder locker(folder.Wide(L"locked.cfg"), GENERIC_READ, 0);
+  ASSERT_TRUE(writer.held() && locker.held());
+  for (const std::string& name :
+       {folder / "written.cfg", folder / "locked.cfg", folder / "missing.cfg", folder / "dir", ""s}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(Throws<EFOpenError>([&] { ReadWholeFile(name); }, OpenMessage(name)));
+  }
+}
+
+TEST(IsExistingFile, OnlyFilesCount) {
+  Folder folder;
+  WriteW(folder.Wide(L"f.cfg"), kOld);
+  ASSERT_TRUE(::CreateDirectoryW(folder.Wide(L"dir").c_str(), nullptr));
+  EXPECT_TRUE(IsExistingFile(folder / "f.cfg"));
+  EXPECT_FALSE(IsExistingFile(folder / "dir"));
+  EXPECT_FALSE(IsExistingFile(folder / "missing.cfg"));
+  EXPECT_FALSE(IsExistingFile(""));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,196 @@
+// What the program learns about itself on Windows: the module path, the path
+// rules with "\" and ":" in the ANSI code page, and the real command line and
+// start-up information of a child started with CreateProcessA.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace platform {
+namespace {
+
+using Tokens = std::vector<std::string>;
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return text;
+}
+
+TEST(ExecutablePath, NamesTheRunningModule) {
+  const std::string path = ExecutablePath();
+  ASSERT_GE(path.size(), 3u);
+  EXPECT_EQ(path.substr(1, 2), ":\\") << path;
+  EXPECT_TRUE(Lower(path).ends_with("\\platform_tests.exe")) << path;
+  EXPECT_TRUE(IsExistingFile(path)) << path;
+}
+
+TEST(EditorStateFileName, DotBackslashAndColonInTheAnsiCodePage) {
+  const struct {
+    const char* behaviour;
+    std::string path;
+    std::string stateFile;
+  } cases[] = {
+      {"extension replaced", "C:\\Tools\\CfgEdit.exe", "C:\\Tools\\CfgEdit.ini"},
+      {"only the last extension", "C:\\Tools\\cfg.old.exe", "C:\\Tools\\cfg.old.ini"},
+      {"dot in a folder is no extension", "C:\\my.tools\\cfgedit", "C:\\my.tools\\cfgedit.ini"},
+      {"colon after the dot", "C:\\x.y:stream", "C:\\x.y:stream.ini"},
+      {"drive-relative name", "C:cfg.exe", "C:cfg.ini"},
+      {"drive alone", "D:", "D:.ini"},
+      {"name ending in a dot", "C:\\cfg.", "C:\\cfg.ini"},
+      {"slash is an ordinary character", "C:\\a.b/c", "C:\\a.ini"},
+      {"double-byte name", "C:\\\x91\xBE\x98\x59.exe", "C:\\\x91\xBE\x98\x59.ini"},
+      {"trail byte that is a backslash ends no folder", "C:\\x.\x95\x5C", "C:\\x.ini"},
+      {"trail backslash before the extension", "C:\\\x95\x5C.exe", "C:\\\x95\x5C.ini"},
+      {"empty path", "", ".ini"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EditorStateFileName(c.path), c.stateFile) << c.behaviour;
+}
+
+TEST(ApplicationTitle, FileNameAfterTheLastBackslashOrColon) {
+  const struct {
+    const char* behaviour;
+    std::string path;
+    std::string title;
+  } cases[] = {
+      {"first letter kept, the rest lowered", "C:\\Tools\\CfgEdit.exe", "Cfgedit"},
+      {"cut at the first dot", "C:\\x\\CFG.old.exe", "Cfg"},
+      {"dot in a folder does not cut", "C:\\my.tools\\EDIT", "Edit"},
+      {"after a drive colon", "C:CFG.exe", "Cfg"},
+      {"double-byte first character", "C:\\\x95\x5C" "AB.exe", "\x95\x5C" "ab"},
+      {"trail byte that looks like a capital stays", "C:\\X\x83\x41.exe", "X\x83\x41"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ApplicationTitle(c.path), c.title) << c.behaviour;
+}
+
+struct ChildReport {
+  int showState = -1;
+  Tokens arguments;
+};
+
+Tokens ParseLines(const std::string& output) {
+  Tokens lines;
+  std::string line;
+  for (char c : output) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  return lines;
+}
+
+std::string FromHex(const std::string& hex) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  }
+  return bytes;
+}
+
+// Starts the printing child beside this suite with exactly this command line
+// and start-up show request, and reads what it printed.
+ChildReport RunChild(const std::string& commandLine, int showWindow = -1) {
+  std::string folder = ExecutablePath();
+  folder.resize(folder.rfind('\\') + 1);
+  const std::string child = folder + "print_arguments.exe";
+
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return {};
+  ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = writeEnd;
+  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (showWindow >= 0) {
+    startup.dwFlags |= STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(showWindow);
+  }
+  std::string mutableLine = commandLine;
+  PROCESS_INFORMATION process{};
+  const BOOL started = ::CreateProcessA(child.c_str(), mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process);
+  ::CloseHandle(writeEnd);
+  std::string output;
+  if (started) {
+    char buffer[4096];
+    DWORD read = 0;
+    while (::ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0) output.append(buffer, read);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    ::CloseHandle(process.hProcess);
+    ::CloseHandle(process.hThread);
+  }
+  ::CloseHandle(readEnd);
+
+  ChildReport report;
+  const Tokens lines = ParseLines(output);
+  if (lines.empty() || !lines[0].starts_with("show ")) return report;
+  report.showState = std::stoi(lines[0].substr(5));
+  for (std::size_t i = 1; i < lines.size(); ++i) report.arguments.push_back(FromHex(lines[i]));
+  return report;
+}
+
+// The examples of the splitting rules, through the command line the system
+// hands a real process (GetCommandLineA), after two spellings of its name.
+TEST(SystemCommandLine, RealCommandLinesSplitByTheRules) {
+  const struct {
+    const char* behaviour;
+    std::string commandLine;
+    Tokens arguments;
+  } cases[] = {
+      {"one word", "Taro", {"Taro"}},
+      {"quoted blank kept", "\"Taro Yamada\"", {"Taro Yamada"}},
+      {"second argument separate", "Taro Jiro", {"Taro", "Jiro"}},
+      {"leading quote pair skipped", "\"\" Taro", {"Taro"}},
+      {"quote pair alone is no argument", "\"\"", {}},
+      {"quoted stretches inside a token", "Ta\"ro Ya\"mada", {"Taro Yamada"}},
+      {"unclosed quote runs to the end", "\"Taro", {"Taro"}},
+      {"backslash is no escape", "a\\\"b c\"", {"a\\b c"}},
+      {"single quoted blank", "\" \"", {" "}},
+      {"Shift-JIS name passes unchanged", "\x91\xBE\x98\x59", {"\x91\xBE\x98\x59"}},
+      {"trail byte that is a backslash before a quote", "\"\x95\x5C\" \x83\x5C", {"\x95\x5C", "\x83\x5C"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    EXPECT_EQ(RunChild("print_arguments.exe " + c.commandLine).arguments, c.arguments);
+    EXPECT_EQ(RunChild("\"C:\\Program Files\\Cfg Edit\\CfgEdit.exe\" " + c.commandLine).arguments, c.arguments);
+  }
+}
+
+TEST(SystemCommandLine, FirstTokenIsTheProgramsWhateverItSays) {
+  EXPECT_EQ(RunChild("Taro").arguments, Tokens{});
+  EXPECT_EQ(RunChild("Taro Jiro").arguments, Tokens{"Jiro"});
+}
+
+TEST(RequestedShowState, FollowsTheStartupInformation) {
+  const struct {
+    const char* behaviour;
+    int showWindow;
+    StartupShowState state;
+  } cases[] = {
+      {"no request", -1, StartupShowState::Normal},
+      {"maximized", SW_SHOWMAXIMIZED, StartupShowState::Maximized},
+      {"minimized without activation", SW_SHOWMINNOACTIVE, StartupShowState::MinimizedNoActivate},
+      {"minimized with activation is shown normally", SW_SHOWMINIMIZED, StartupShowState::Normal},
+      {"hidden is shown normally", SW_HIDE, StartupShowState::Normal},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunChild("print_arguments.exe", c.showWindow).showState, static_cast<int>(c.state)) << c.behaviour;
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# End-to-end tests of the Windows executable under Wine: it is started as a
+# user or another program would start it and driven with xdotool. Needs
+# DISPLAY, WINEPREFIX and Japanese settings (scripts/test-windows.sh).
+# Arguments: the editor's .exe, the exact-command-line launcher's .exe.
+set -uo pipefail
+editor=$1
+launcher=$2
+: "${DISPLAY:?an X display is needed}" "${WINEPREFIX:?a Wine prefix is needed}"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL [$case]: $*"
+  failures=$((failures + 1))
+}
+
+# Compares two byte strings given as printf formats.
+expect_file() {
+  local what=$1 file=$2 format=$3
+  if ! cmp -s "$file" <(printf "$format"); then
+    fail "$what: $(od -c "$file" 2>&1 | head -20)"
+  fi
+}
+
+# A fresh folder with the editor in it; sets dir, state, cfg and their Windows names.
+fresh() {
+  case=$1
+  dir="$work/$case"
+  mkdir -p "$dir"
+  cp "$editor" "$dir/ferrowick-config.exe"
+  state="$dir/ferrowick-config.ini"
+  cfg="$dir/config.cfg"
+  wincfg="Z:${cfg//\//\\}"
+}
+
+# The editor state file naming path at left, top.
+write_state() {
+  printf '[MainForm]\r\nLeft=%s\r\nTop=%s\r\n\r\n[Settings]\r\nFilename=%s\r\n\r\n' "$1" "$2" "$3" >"$state"
+}
+
+# The id of the first window whose title matches, waiting up to 60 s.
+wait_window() {
+  local id
+  for _ in $(seq 1 600); do
+    id=$(xdotool search --name "$1" 2>/dev/null | head -1)
+    if [[ -n $id ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Keys as the user types them, into the window given: focus it first, since
+# Wine takes no synthetic key events.
+press() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  xdotool key "${@:2}"
+}
+
+wait_exit() {
+  local pid=$1
+  for _ in $(seq 1 600); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait "$pid"
+}
+
+# --- Command-line mode: exact command lines through CreateProcessA -----------
+# Each line: the arguments after the program's name (printf format), the name
+# the configuration file must hold afterwards (printf format).
+while IFS='|' read -r arguments expected; do
+  fresh "command-line-$(printf '%s' "$arguments" | md5sum | cut -c1-8)"
+  printf '[environment]\r\nlights=0\r\n; gone\r\n[player]\r\nname=Old\r\nteam=2\r\n' >"$cfg"
+  write_state 37 45 "$wincfg"
+  printf '"Z:%s" ' "${dir//\//\\}\\ferrowick-config.exe" >"$dir/line"
+  printf "$arguments" >>"$dir/line"
+  timeout 120 wine "$launcher" "Z:${dir//\//\\}\\line" >"$dir/out" 2>&1
+  code=$?
+  [[ $code == 0 ]] || fail "exit code $code for $arguments: $(cat "$dir/out")"
+  expect_file "configuration file for $arguments" "$cfg" \
+    "[environment]\r\nlights = 0\r\n\r\n[player]\r\nname = $expected\r\nteam = 2\r\n\r\n"
+  expect_file "state file rewritten" "$state" "[MainForm]\r\nLeft=37\r\nTop=45\r\n\r\n[Settings]\r\nFilename=${wincfg//\\/\\\\}\r\n\r\n"
+done <<'CASES'
+Taro|Taro
+"Taro Yamada"|Taro Yamada
+Taro Jiro|Taro
+"" Taro|Taro
+Ta"ro Ya"mada|Taro Yamada
+"Taro|Taro
+a\\"b c"|a\\b c
+" "| 
+\x91\xBE\x98\x59|\x91\xBE\x98\x59
+"\x95\x5C \x83\x5C"|\x95\x5C \x83\x5C
+CASES
+
+# A quote pair alone is no argument: the editor starts as usual and the file stays.
+fresh command-line-no-argument
+printf '[player]\r\nname=Old\r\n' >"$cfg"
+write_state 37 45 "$wincfg"
+printf '"Z:%s" ""' "${dir//\//\\}\\ferrowick-config.exe" >"$dir/line"
+wine "$launcher" "Z:${dir//\//\\}\\line" >"$dir/out" 2>&1 &
+pid=$!
+if id=$(wait_window "Ferrowick Config Editor - "); then
+  press "$id" alt+F4
+else
+  fail "no window"
+fi
+wait_exit "$pid" || fail "exit code $?"
+expect_file "configuration file untouched" "$cfg" "[player]\r\nname=Old\r\n"
+
+# --- A full save from the window, then the state file at exit -----------------
+fresh full-save
+printf '[other]\r\nx=1\r\n[sound]\r\nvolume_bgm = 7\r\n[environment]\r\nraderpos=1\r\nmousesensitivity=0.0025\r\n' >"$cfg"
+write_state 60 70 "$wincfg"
+wine "$dir/ferrowick-config.exe" >"$dir/out" 2>&1 &
+pid=$!
+if id=$(wait_window "Ferrowick Config Editor - Z:"); then
+  sleep 1
+  # Enter with the focus in the name field is the write button.
+  press "$id" Return
+  for _ in $(seq 1 100); do grep -q lights "$cfg" && break; sleep 0.1; done
+  expect_file "full save" "$cfg" "[other]\r\nx = 1\r\n\r\n[sound]\r\nvolume_bgm = 7\r\nvolume_master = 100\r\n\
+volume_announce = 100\r\nvolume_vss = 60\r\nvolume_env = 45\r\nvolume_me = 90\r\nvolume_others = 80\r\n3dsound = 1\r\n\r\n\
+[environment]\r\nraderpos = 1\r\nmousesensitivity = 0.002500\r\nlights = 1\r\nshadow = 1\r\nsoftshadow = 1\r\nheadinfo = 1\r\n\
+owninfo = 1\r\nballmark = 1\r\nvssmark = 1\r\nrader_activity = 1\r\nmousevreverse = 0\r\neyeheight = 130.000000\r\n\
+birdeye = 0\r\nballtype = 0\r\nmiddle2view = 1\r\n\r\n[player]\r\nname = Player\r\n\r\n"
+  press "$id" alt+F4
+else
+  fail "no window: $(cat "$dir/out")"
+fi
+wait_exit "$pid" || fail "exit code $?"
+expect_file "state file at exit" "$state" "[MainForm]\r\nLeft=60\r\nTop=70\r\n\r\n[Settings]\r\nFilename=${wincfg//\\/\\\\}\r\n\r\n"
+
+# --- The program-level error box: a read-only state file at exit --------------
+fresh error-box
+printf '[player]\r\nname=Old\r\n' >"$cfg"
+write_state 10 20 "$wincfg"
+chmod 444 "$state"
+wine "$dir/ferrowick-config.exe" >"$dir/out" 2>&1 &
+pid=$!
+if id=$(wait_window "Ferrowick Config Editor - Z:"); then
+  press "$id" alt+F4
+  if box=$(wait_window "アプリケーション エラー"); then
+    sleep 1
+    press "$box" Return
+  else
+    fail "no error box"
+  fi
+else
+  fail "no window: $(cat "$dir/out")"
+fi
+wait_exit "$pid"
+code=$?
+[[ $code == 1 ]] || fail "exit code $code, expected 1"
+winstate="Z:${state//\//\\}"
+grep -aq "^EFCreateError がモジュール ferrowick-config.exe の [0-9A-F]\{8\} で発生しました。" "$dir/out" ||
+  fail "error box text: $(cat "$dir/out")"
+grep -aqF "ファイル $winstate を作成できません." "$dir/out" || fail "create message: $(cat "$dir/out")"
+chmod 644 "$state"
+expect_file "state file unchanged" "$state" "[MainForm]\r\nLeft=10\r\nTop=20\r\n\r\n[Settings]\r\nFilename=${wincfg//\\/\\\\}\r\n\r\n"
+
+if ((failures)); then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all end-to-end cases passed"

@@ -1,0 +1,551 @@
+#include "win32/main_form.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "config/config_file.h"
+#include "platform/codepage.h"
+#include "platform/errors.h"
+#include "platform/locale.h"
+#include "win32/text.h"
+
+namespace win32 {
+namespace {
+
+using design::Kind;
+using design::kLayout;
+
+constexpr wchar_t kWindowClass[] = L"TMainForm";
+constexpr int kFirstControlId = 100;
+constexpr int kFirstRadioItemId = 1000;
+// Room the frame and its caption take inside a radio group.
+constexpr int kRadioInnerLeft = 8;
+constexpr int kRadioInnerRight = 4;
+constexpr int kRadioInnerTop = 14;
+constexpr int kRadioInnerBottom = 4;
+constexpr UINT kExclamationSound = 0x30;
+
+constexpr std::size_t kOpenButtonIndex = design::IndexOf(design::kOpenButton);
+constexpr std::size_t kWriteButtonIndex = design::IndexOf(design::kWriteButton);
+constexpr std::size_t kHintLabelIndex = design::IndexOf(design::kHintLabel);
+constexpr int kWriteButtonId = kFirstControlId + static_cast<int>(kWriteButtonIndex);
+constexpr int kOpenButtonId = kFirstControlId + static_cast<int>(kOpenButtonIndex);
+
+// The long part of a hint: the text after the first "|", or the whole text.
+std::string GetLongHint(std::string_view hint) {
+  const auto bar = hint.find('|');
+  return std::string(bar == std::string_view::npos ? hint : hint.substr(bar + 1));
+}
+
+// The exception display ends a message with "." unless its last character
+// already sorts at or before it ("." itself, ")", "!", a blank).
+std::wstring ExceptionText(std::string_view message) {
+  std::string text(message);
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  return FromDesign(text);
+}
+
+// The name edit takes at most this many bytes of ANSI code-page text when the
+// user types or pastes; a load may put a longer text there.
+LRESULT CALLBACK NameEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR limit) {
+  auto bytesAfterReplacing = [&](std::wstring_view inserted) {
+    const std::wstring text = WindowText(edit);
+    DWORD start = 0, end = 0;
+    ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::wstring kept = text.substr(0, start) + text.substr(end);
+    return Narrow(CP_ACP, kept).size() + Narrow(CP_ACP, inserted).size();
+  };
+  if (message == WM_CHAR && wParam >= 0x20) {
+    const wchar_t typed = static_cast<wchar_t>(wParam);
+    if (bytesAfterReplacing(std::wstring_view(&typed, 1)) > limit) return 0;
+  } else if (message == WM_PASTE) {
+    std::wstring pasted;
+    if (::OpenClipboard(edit)) {
+      if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+          pasted = chars;
+          ::GlobalUnlock(data);
+        }
+      }
+      ::CloseClipboard();
+    }
+    // One line, cut after the last whole character that still fits.
+    pasted = pasted.substr(0, pasted.find_first_of(L"\r\n"));
+    while (!pasted.empty() && bytesAfterReplacing(pasted) > limit) pasted.pop_back();
+    ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
+    return 0;
+  }
+  return ::DefSubclassProc(edit, message, wParam, lParam);
+}
+
+// A group box holds its children as a frame does; what they report goes on to
+// the window, which handles every control's notifications.
+LRESULT CALLBACK GroupBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR window) {
+  switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+      return ::SendMessageW(reinterpret_cast<HWND>(window), message, wParam, lParam);
+    case WM_ERASEBKGND: {
+      // The window clips its children, so nothing else paints under a frame.
+      RECT area{};
+      ::GetClientRect(box, &area);
+      ::FillRect(reinterpret_cast<HDC>(wParam), &area, ::GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
+    default:
+      return ::DefSubclassProc(box, message, wParam, lParam);
+  }
+}
+
+// A label as wide as its text on one line, as far as its frame lets it show.
+void FitLabel(HWND label, const std::wstring& text, HFONT font, int maxWidth) {
+  HDC dc = ::GetDC(label);
+  HGDIOBJ old = ::SelectObject(dc, font);
+  SIZE extent{};
+  ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(label, dc);
+  RECT rect{};
+  ::GetWindowRect(label, &rect);
+  ::SetWindowPos(label, nullptr, 0, 0, std::max<int>(1, std::min<int>(extent.cx, maxWidth)), rect.bottom - rect.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ::InvalidateRect(label, nullptr, TRUE);
+}
+
+void RegisterWindowClass() {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_NCCREATE) {
+      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+      ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+  };
+  windowClass.hInstance = ::GetModuleHandleW(nullptr);
+  windowClass.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  windowClass.hIcon = ::LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kWindowClass;
+  if (!::RegisterClassExW(&windowClass)) throw std::runtime_error("the window class cannot be registered");
+  registered = true;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(std::wstring title) : title_(std::move(title)) {
+  RegisterWindowClass();
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  RECT outer{0, 0, design::kWindow.clientWidth, design::kWindow.clientHeight};
+  ::AdjustWindowRectEx(&outer, style, FALSE, 0);
+  window_ = ::CreateWindowExW(0, kWindowClass, FromDesign(design::kWindow.caption).c_str(), style,
+                              design::kWindow.left, design::kWindow.top, outer.right - outer.left,
+                              outer.bottom - outer.top, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+  if (!window_) throw std::runtime_error("the main window cannot be created");
+  ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  ::SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TMainForm::WindowProc));
+  font_ = ::CreateFontW(-design::kWindow.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                        FromDesign(design::kWindow.fontName).c_str());
+  CreateControls();
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  if (window_) ::DestroyWindow(window_);
+  if (font_) ::DeleteObject(font_);
+}
+
+RECT TMainForm::BoundsOf(std::size_t index) const {
+  // Design places are relative to the parent group box; this is the place in
+  // the window's client area.
+  const design::Bounds& own = kLayout[index].bounds;
+  RECT rect{own.left, own.top, own.left + own.width, own.top + own.height};
+  if (!kLayout[index].parent.empty()) {
+    const RECT parent = BoundsOf(design::IndexOf(kLayout[index].parent));
+    ::OffsetRect(&rect, parent.left, parent.top);
+  }
+  return rect;
+}
+
+void TMainForm::CreateControls() {
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  // Each new control goes to the bottom of its parent's stacking order, so
+  // that the order of the design rows is the Tab order, as in a dialog.
+  auto create = [&](HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle,
+                    const design::Bounds& bounds, int id) {
+    HWND control = ::CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, bounds.left,
+                                     bounds.top, bounds.width, bounds.height, parent,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    if (!control) throw std::runtime_error("a control cannot be created");
+    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    ::SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return control;
+  };
+  // A group box that holds controls: Tab walks into it, its children's
+  // notifications reach the window.
+  auto frame = [&](HWND parent, const std::wstring& caption, const design::Bounds& bounds, int id) {
+    HWND box = create(parent, L"BUTTON", caption, BS_GROUPBOX | WS_GROUP | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
+                      bounds, id);
+    ::SetWindowSubclass(box, &GroupBoxProc, 1, reinterpret_cast<DWORD_PTR>(window_));
+    return box;
+  };
+
+  for (std::size_t index = 0; index < std::size(kLayout); ++index) {
+    const design::Component& part = kLayout[index];
+    HWND parent = part.parent.empty() ? window_ : controls_[design::IndexOf(part.parent)];
+    const design::Bounds& bounds = part.bounds;
+    const int id = kFirstControlId + static_cast<int>(index);
+    const std::wstring caption = FromDesign(part.caption);
+    const config::Setting* setting = part.setting == config::kNoRow ? nullptr : &config::kSettings[part.setting];
+    if (setting) layoutOfRow_[part.setting] = index;
+    HWND control = nullptr;
+    switch (part.kind) {
+      case Kind::GroupBox:
+        control = frame(parent, caption, bounds, id);
+        break;
+      case Kind::Label:
+        control = create(parent, L"STATIC", caption, SS_LEFT | SS_NOPREFIX | WS_GROUP, 0, bounds, id);
+        FitLabel(control, caption, font_, LabelRoom(index));
+        break;
+      case Kind::Edit:
+        control =
+            create(parent, L"EDIT", caption, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE, bounds, id);
+        if (setting) {
+          ::SetWindowTextW(control, Widen(CP_UTF8, setting->designText).c_str());
+          ::SetWindowSubclass(control, &NameEditProc, 1, static_cast<DWORD_PTR>(setting->max));
+        }
+        break;
+      case Kind::UpDown:
+        control = create(parent, UPDOWN_CLASSW, L"", UDS_SETBUDDYINT | UDS_ARROWKEYS, 0, bounds, id);
+        ::SendMessageW(control, UDM_SETBUDDY, reinterpret_cast<WPARAM>(controls_[index - 1]), 0);
+        ::SendMessageW(control, UDM_SETRANGE32, static_cast<WPARAM>(setting->min), setting->max);
+        ::SendMessageW(control, UDM_SETPOS32, 0, setting->designValue);
+        break;
+      case Kind::CheckBox:
+        control = create(parent, L"BUTTON", caption, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0, bounds, id);
+        ::SendMessageW(control, BM_SETCHECK, setting->designValue ? BST_CHECKED : BST_UNCHECKED, 0);
+        break;
+      case Kind::RadioGroup: {
+        control = frame(parent, caption, bounds, id);
+        // Items fill the columns top to bottom, then left to right, sharing
+        // the frame's inner width and the height below its caption.
+        const int count = static_cast<int>(design::ItemCount(part));
+        const int rows = (count + design::kRadioColumns - 1) / design::kRadioColumns;
+        const int columnWidth = (bounds.width - kRadioInnerLeft - kRadioInnerRight) / design::kRadioColumns;
+        const int innerHeight = bounds.height - kRadioInnerTop - kRadioInnerBottom;
+        for (int item = 0; item < count; ++item) {
+          const int column = item / rows;
+          const int row = item % rows;
+          const int top = kRadioInnerTop + innerHeight * row / rows;
+          const int bottom = kRadioInnerTop + innerHeight * (row + 1) / rows;
+          const DWORD style = BS_AUTORADIOBUTTON | (item == 0 ? WS_GROUP | WS_TABSTOP : 0);
+          radioItems_[index].push_back(create(control, L"BUTTON",
+                                              FromDesign(part.items[static_cast<std::size_t>(item)]), style, 0,
+                                              {kRadioInnerLeft + column * columnWidth, top, columnWidth, bottom - top},
+                                              kFirstRadioItemId + static_cast<int>(index) * 10 + item));
+        }
+        controls_[index] = control;
+        SetValue(part.setting, setting->designValue);
+        continue;
+      }
+      case Kind::TrackBar:
+        control = create(parent, TRACKBAR_CLASSW, L"",
+                         TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP | WS_GROUP, 0, bounds,
+                         id);
+        ::SendMessageW(control, TBM_SETRANGEMIN, FALSE, setting->min);
+        ::SendMessageW(control, TBM_SETRANGEMAX, FALSE, setting->max);
+        ::SendMessageW(control, TBM_SETLINESIZE, 0, design::kTrackBar.lineSize);
+        ::SendMessageW(control, TBM_SETPAGESIZE, 0, design::kTrackBar.pageSize);
+        ::SendMessageW(control, TBM_SETTICFREQ, static_cast<WPARAM>(design::kTrackBar.tickFrequency), 0);
+        ::SendMessageW(control, TBM_SETTHUMBLENGTH, 10, 0);
+        ::SendMessageW(control, TBM_SETPOS, TRUE, setting->designValue);
+        break;
+      case Kind::Button:
+        control = create(parent, L"BUTTON", caption,
+                         (index == kWriteButtonIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | WS_GROUP, 0,
+                         bounds, id);
+        break;
+    }
+    controls_[index] = control;
+  }
+}
+
+void TMainForm::FormCreate() { BaseCaption = WindowText(window_); }
+
+void TMainForm::Move(std::int32_t left, std::int32_t top) {
+  ::SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+POINT TMainForm::Position() const {
+  RECT rect{};
+  if (::IsIconic(window_)) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ::GetWindowPlacement(window_, &placement);
+    rect = placement.rcNormalPosition;
+  } else {
+    ::GetWindowRect(window_, &rect);
+  }
+  return {rect.left, rect.top};
+}
+
+void TMainForm::ShowMainForm(platform::StartupShowState state) {
+  if (state == platform::StartupShowState::MinimizedNoActivate) {
+    formShowPending_ = true;
+    ::ShowWindow(window_, SW_SHOWMINNOACTIVE);
+    return;
+  }
+  Guarded(&TMainForm::FormShow);
+  ::ShowWindow(window_, state == platform::StartupShowState::Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+  ::UpdateWindow(window_);
+}
+
+void TMainForm::Guarded(void (TMainForm::*handler)()) {
+  try {
+    (this->*handler)();
+  } catch (const std::exception& error) {
+    ShowException(error);
+  } catch (...) {
+    ShowException(std::runtime_error("unknown error"));
+  }
+}
+
+void TMainForm::ShowException(const std::exception& error) {
+  ::MessageBoxW(window_, ExceptionText(error.what()).c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TMainForm::LoadConfigFile(const std::string& FileName) {
+  ::SetWindowTextW(window_, (BaseCaption + L" - " + Widen(CP_ACP, OpenDialog.FileName)).c_str());
+  config::LoadConfigFile(FileName, *this, platform::DecimalSeparator());
+}
+
+void TMainForm::SaveConfigFile(const std::string& FileName, std::string_view PlayerName) {
+  config::SaveConfigFile(FileName, PlayerName, *this, platform::DecimalSeparator());
+}
+
+void TMainForm::FormShow() {
+  if (!OpenDialog.FileName.empty()) {
+    LoadConfigFile(OpenDialog.FileName);
+  } else {
+    SetConfigFileNameButtonClick();
+  }
+}
+
+void TMainForm::SetConfigFileNameButtonClick() {
+  char file[MAX_PATH] = {};
+  OpenDialog.FileName.copy(file, MAX_PATH - 1);
+  const std::string filter = std::string(design::kOpenFilterName) + '\0' + std::string(design::kOpenFilterPattern) +
+                             '\0' + '\0';
+  const std::string defaultExtension(design::kOpenDefaultExtension);
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = window_;
+  dialog.lpstrFilter = filter.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file;
+  dialog.nMaxFile = MAX_PATH;
+  dialog.lpstrDefExt = defaultExtension.c_str();
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ENABLESIZING;
+  if (!::GetOpenFileNameA(&dialog)) return;
+  OpenDialog.FileName = file;
+  LoadConfigFile(OpenDialog.FileName);
+}
+
+void TMainForm::SaveConfigFileButtonClick() {
+  if (!OpenDialog.FileName.empty()) {
+    SaveConfigFile(OpenDialog.FileName, "");
+    return;
+  }
+  ::MessageBeep(kExclamationSound);
+  // The error icon without the error sound: the beep above is the only one.
+  MSGBOXPARAMSW box{};
+  box.cbSize = sizeof box;
+  box.hwndOwner = window_;
+  const std::wstring text = FromDesign(design::kNoConfigFileMessage);
+  const std::wstring title = FromDesign(design::kMessageTitle);
+  box.lpszText = text.c_str();
+  box.lpszCaption = title.c_str();
+  box.dwStyle = MB_OK | MB_USERICON | MB_APPLMODAL;
+  box.lpszIcon = MAKEINTRESOURCEW(32513);  // the system's stop sign (IDI_HAND)
+  ::MessageBoxIndirectW(&box);
+}
+
+std::string TMainForm::HintAt(POINT client) const {
+  // The last row whose place holds the point is the innermost component; the
+  // first non-empty hint on the way up through its parents counts.
+  std::size_t found = std::size(kLayout);
+  for (std::size_t index = 0; index < std::size(kLayout); ++index) {
+    const RECT rect = BoundsOf(index);
+    if (::PtInRect(&rect, client) && ::IsWindowVisible(controls_[index])) found = index;
+  }
+  while (found < std::size(kLayout)) {
+    if (!kLayout[found].hint.empty()) return GetLongHint(kLayout[found].hint);
+    if (kLayout[found].parent.empty()) break;
+    found = design::IndexOf(kLayout[found].parent);
+  }
+  return {};
+}
+
+void TMainForm::Idle() {
+  POINT cursor{};
+  std::string hint;
+  if (::GetCursorPos(&cursor)) {
+    HWND under = ::WindowFromPoint(cursor);
+    if (under == window_ || ::IsChild(window_, under)) {
+      POINT client = cursor;
+      ::ScreenToClient(window_, &client);
+      RECT area{};
+      ::GetClientRect(window_, &area);
+      if (::PtInRect(&area, client)) hint = HintAt(client);
+    }
+  }
+  if (hint == hint_) return;
+  hint_ = hint;
+  DisplayHint();
+}
+
+void TMainForm::DisplayHint() {
+  HWND label = controls_[kHintLabelIndex];
+  const std::wstring text = FromDesign(GetLongHint(hint_));
+  ::SetWindowTextW(label, text.c_str());
+  FitLabel(label, text, font_, LabelRoom(kHintLabelIndex));
+}
+
+int TMainForm::LabelRoom(std::size_t index) const {
+  // Up to the inner edge of the group box that holds the label.
+  const design::Component& part = kLayout[index];
+  if (part.parent.empty()) return design::kWindow.clientWidth - part.bounds.left;
+  return kLayout[design::IndexOf(part.parent)].bounds.width - 2 - part.bounds.left;
+}
+
+bool TMainForm::TranslateDialogMessage(MSG& msg) { return ::IsDialogMessageW(window_, &msg) != FALSE; }
+
+std::int32_t TMainForm::Value(std::size_t row) const {
+  const std::size_t index = layoutOfRow_[row];
+  HWND control = controls_[index];
+  switch (kLayout[index].kind) {
+    case Kind::CheckBox:
+      return ::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+    case Kind::RadioGroup: {
+      const auto& items = radioItems_[index];
+      for (std::size_t item = 0; item < items.size(); ++item) {
+        if (::SendMessageW(items[item], BM_GETCHECK, 0, 0) == BST_CHECKED) return static_cast<std::int32_t>(item);
+      }
+      return -1;
+    }
+    case Kind::UpDown: {
+      // The position as the up-down reads it back from its edit, separators included.
+      BOOL failed = FALSE;
+      const LRESULT position = ::SendMessageW(control, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed));
+      return static_cast<std::int16_t>(position);
+    }
+    case Kind::TrackBar:
+      return static_cast<std::int32_t>(::SendMessageW(control, TBM_GETPOS, 0, 0));
+    default:
+      return 0;
+  }
+}
+
+void TMainForm::SetValue(std::size_t row, std::int32_t value) {
+  const std::size_t index = layoutOfRow_[row];
+  HWND control = controls_[index];
+  switch (kLayout[index].kind) {
+    case Kind::CheckBox:
+      ::SendMessageW(control, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+      break;
+    case Kind::RadioGroup: {
+      const auto& items = radioItems_[index];
+      for (std::size_t item = 0; item < items.size(); ++item) {
+        const bool checked = value >= 0 && static_cast<std::size_t>(value) == item;
+        ::SendMessageW(items[item], BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+      }
+      break;
+    }
+    case Kind::UpDown:
+      ::SendMessageW(control, UDM_SETPOS32, 0, static_cast<std::int16_t>(value));
+      break;
+    case Kind::TrackBar:
+      ::SendMessageW(control, TBM_SETPOS, TRUE, value);
+      break;
+    default:
+      break;
+  }
+}
+
+std::string TMainForm::Text(std::size_t row) const { return Narrow(CP_ACP, WindowText(ControlOfRow(row))); }
+
+void TMainForm::SetText(std::size_t row, std::string_view text) {
+  ::SetWindowTextW(ControlOfRow(row), Widen(CP_ACP, text).c_str());
+}
+
+LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* form = reinterpret_cast<TMainForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!form || form->window_ != window) return ::DefWindowProcW(window, message, wParam, lParam);
+  return form->Handle(message, wParam, lParam);
+}
+
+LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case DM_GETDEFID:
+      return MAKELRESULT(kWriteButtonId, DC_HASDEFID);
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      // Labels, frames, check boxes and radio items on the button-face colour.
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+      ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED || lParam == 0) {
+        const int id = LOWORD(wParam);
+        if (id == kOpenButtonId) {
+          Guarded(&TMainForm::SetConfigFileNameButtonClick);
+        } else if (id == kWriteButtonId || id == IDOK) {
+          Guarded(&TMainForm::SaveConfigFileButtonClick);
+        }
+      }
+      return 0;
+    case WM_ACTIVATE:
+      // Activated with no control focused yet: the first Tab stop takes the focus.
+      if (LOWORD(wParam) != WA_INACTIVE) {
+        HWND focus = ::GetFocus();
+        if (focus == nullptr || focus == window_ || !::IsChild(window_, focus)) {
+          if (HWND first = ::GetNextDlgTabItem(window_, nullptr, FALSE)) {
+            ::SetFocus(first);
+            ::SendMessageW(first, EM_SETSEL, 0, -1);
+          }
+        }
+        return 0;
+      }
+      break;
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED && formShowPending_) {
+        formShowPending_ = false;
+        Guarded(&TMainForm::FormShow);
+      }
+      break;
+    case WM_CLOSE:
+      // The termination request: the loop ends, and shutdown still needs the window.
+      ::PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(window_, message, wParam, lParam);
+}
+
+}  // namespace win32
