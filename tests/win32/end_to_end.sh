@@ -41,11 +41,11 @@ write_state() {
   printf '[MainForm]\r\nLeft=%s\r\nTop=%s\r\n\r\n[Settings]\r\nFilename=%s\r\n\r\n' "$1" "$2" "$3" >"$state"
 }
 
-# The id of the first window whose title matches, waiting up to 60 s.
+# The id of the first shown window whose title matches, waiting up to 60 s.
 wait_window() {
   local id
   for _ in $(seq 1 600); do
-    id=$(xdotool search --name "$1" 2>/dev/null | head -1)
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
     if [[ -n $id ]]; then
       echo "$id"
       return 0
@@ -164,6 +164,59 @@ grep -aq "^EFCreateError がモジュール ferrowick-config.exe の [0-9A-F]\{8
 grep -aqF "ファイル $winstate を作成できません." "$dir/out" || fail "create message: $(cat "$dir/out")"
 chmod 644 "$state"
 expect_file "state file unchanged" "$state" "[MainForm]\r\nLeft=10\r\nTop=20\r\n\r\n[Settings]\r\nFilename=${wincfg//\\/\\\\}\r\n\r\n"
+
+# --- A file that cannot be written: the exception display, and the run goes on --
+fresh exception-display
+printf '[player]\r\nname=Old\r\n' >"$cfg"
+chmod 444 "$cfg"
+write_state 30 40 "$wincfg"
+wine "$dir/ferrowick-config.exe" >"$dir/out" 2>&1 &
+pid=$!
+if id=$(wait_window "Ferrowick Config Editor - Z:"); then
+  sleep 1
+  press "$id" Return
+  # Titled with the application title: the executable's name, cut and lowered.
+  if box=$(wait_window "^Ferrowick-config$"); then
+    sleep 1
+    press "$box" Return
+  else
+    fail "no exception display"
+  fi
+  sleep 1
+  press "$id" alt+F4
+else
+  fail "no window: $(cat "$dir/out")"
+fi
+wait_exit "$pid" || fail "exit code $?"
+chmod 644 "$cfg"
+expect_file "configuration file unchanged" "$cfg" "[player]\r\nname=Old\r\n"
+
+# --- No file chosen: the open dialog first, then the write button's message ----
+fresh no-file
+wine "$dir/ferrowick-config.exe" >"$dir/out" 2>&1 &
+pid=$!
+if dialog=$(wait_window "^(開く|Open)$"); then
+  sleep 1
+  press "$dialog" Escape
+  if id=$(wait_window "^Ferrowick Config Editor$"); then
+    sleep 1
+    press "$id" Return
+    if box=$(wait_window "^エラー$"); then
+      sleep 1
+      press "$box" Return
+    else
+      fail "no message dialog"
+    fi
+    sleep 1
+    press "$id" alt+F4
+  else
+    fail "no window after the cancelled open dialog"
+  fi
+else
+  fail "no open dialog: $(cat "$dir/out")"
+fi
+wait_exit "$pid" || fail "exit code $?"
+expect_file "state file with no file chosen" "$state" "[MainForm]\r\nLeft=100\r\nTop=100\r\n\r\n[Settings]\r\nFilename=\r\n\r\n"
 
 if ((failures)); then
   echo "$failures failure(s)"
