@@ -13,6 +13,7 @@
 
 #include "platform/errors.h"
 #include "common/temp_dir.h"
+#include "common/scoped_env.h"
 #include "ui/main.h"
 
 using namespace std::string_literals;
@@ -21,6 +22,8 @@ using test_support::TempDir;
 using test_support::WriteBytes;
 
 namespace {
+
+using test_support::ScopedEnv;
 
 class EditorStateTest : public ::testing::Test {
  protected:
@@ -34,22 +37,6 @@ std::string RunningExecutable() {
   const auto length = readlink("/proc/self/exe", buffer, sizeof buffer);
   return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
 }
-
-// Sets an environment variable (nullptr: unsets it) for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(EditorStateFile, PortableCopyKeepsItBesideTheRunningExecutableWithIniExtension) {
   ASSERT_FALSE(RunningExecutable().empty());

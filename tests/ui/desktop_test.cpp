@@ -22,26 +22,13 @@
 #include "ui/radio_group.h"
 #include "ui/wine_places.h"
 #include "window_test_support.h"
+#include "common/scoped_env.h"
 
 namespace {
 
+using test_support::ScopedEnv;
+
 namespace fs = std::filesystem;
-
-// Points an environment variable elsewhere (nullptr: unsets it) for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 QUrl Place(const ui_test::TempDir& home, const char* relative) {
   return QUrl::fromLocalFile(QString::fromStdString(home / relative));
