@@ -1,6 +1,5 @@
 #include "app/error_box.h"
 
-#include <cxxabi.h>
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "app/error_box_text.h"
 #include "platform/errors.h"
 #include "platform/process.h"
 #include "ui/dialogs.h"
@@ -36,17 +36,6 @@ std::unique_ptr<QMessageBox> MakeErrorBox(const std::string& text) {
 }
 
 namespace {
-
-// The type of the exception being handled, as the source spells it.
-std::string CurrentExceptionTypeName() {
-  const std::type_info* type = abi::__cxa_current_exception_type();
-  if (type == nullptr) return "unknown";
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled != nullptr ? demangled : type->name();
-  std::free(demangled);
-  return name;
-}
 
 void PrintAndShow(std::string_view className, std::string_view message, std::uint32_t position) {
   const std::string path = platform::ExecutablePath();

@@ -1,6 +1,10 @@
 #include "app/error_box_text.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
 
 namespace app {
 
@@ -15,6 +19,16 @@ std::string ErrorBoxText(std::string_view className, std::string_view moduleName
   if (!message.empty() && message.back() != '.') text.push_back('.');
   text.append("\r\n");
   return text;
+}
+
+std::string CurrentExceptionTypeName() {
+  const std::type_info* type = abi::__cxa_current_exception_type();
+  if (type == nullptr) return "unknown";
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled != nullptr ? demangled : type->name();
+  std::free(demangled);
+  return name;
 }
 
 }  // namespace app

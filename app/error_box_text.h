@@ -13,4 +13,8 @@ namespace app {
 std::string ErrorBoxText(std::string_view className, std::string_view moduleName,
                          std::uint32_t position, std::string_view message);
 
+// The type of the exception being handled, as the source spells it
+// ("platform::EFOpenError"); "unknown" outside a handler.
+std::string CurrentExceptionTypeName();
+
 }  // namespace app

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <cxxabi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,16 +46,6 @@ std::uint32_t ImageOffset(const void* code) {
   return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(code) - base);
 }
 
-std::string CurrentExceptionTypeName() {
-  const std::type_info* type = abi::__cxa_current_exception_type();
-  if (type == nullptr) return "unknown";
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled != nullptr ? demangled : type->name();
-  std::free(demangled);
-  return name;
-}
-
 // The program-level error box: no owner, modal to the task, the stop icon and
 // one OK button. The text goes to standard error as well, for logs.
 void ShowErrorBox(std::string_view className, std::string_view message, const void* stepCode) {
@@ -76,9 +65,9 @@ bool RunStep(const void* stepCode, const std::function<void()>& step) {
   } catch (const platform::Exception& error) {
     ShowErrorBox(error.className(), error.message(), stepCode);
   } catch (const std::exception& error) {
-    ShowErrorBox(CurrentExceptionTypeName(), error.what(), stepCode);
+    ShowErrorBox(app::CurrentExceptionTypeName(), error.what(), stepCode);
   } catch (...) {
-    ShowErrorBox(CurrentExceptionTypeName(), "", stepCode);
+    ShowErrorBox(app::CurrentExceptionTypeName(), "", stepCode);
   }
   return false;
 }
