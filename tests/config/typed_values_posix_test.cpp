@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "common/temp_dir.h"
-#include "config/typed_values.h"
+#include "reals_under_process_locale.h"
 
 namespace {
 
@@ -37,17 +36,7 @@ class GermanNumericLocaleTest : public testing::Test {
 };
 
 TEST_F(GermanNumericLocaleTest, RealsIgnoreTheProcessLocale) {
-  char check[16];
-  std::snprintf(check, sizeof check, "%.1f", 1.5);
-  ASSERT_STREQ(check, "1,5");  // the locale is in force
-
-  EXPECT_EQ(config::FormatSixDecimals(-0.32768, '.'), "-0.327680");
-  EXPECT_EQ(config::FormatSixDecimals(0.0078125, '.'), "0.007813");
-  EXPECT_EQ(config::FormatSixDecimals(0.001, ','), "0,001000");
-  EXPECT_EQ(config::ParseReal("0.0025", '.'), 0.0025L);
-  EXPECT_EQ(config::ParseReal("0,0025", ','), 0.0025L);
-  EXPECT_EQ(config::ParseReal("0.0025", ','), 0.0025L);
-  EXPECT_EQ(config::ParseReal("0,0025", '.'), std::nullopt);
+  test_support::ExpectRealsIgnoreTheProcessLocale();
 }
 
 }  // namespace
