@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "command_line_examples.h"
+
 namespace platform {
 namespace {
 
@@ -18,20 +20,8 @@ struct SplitCase {
   Tokens arguments;
 };
 
-// Each example is the command line after the program's own name.
 TEST(SplitCommandLine, DocumentedExamples) {
-  const SplitCase cases[] = {
-      {"one word", "Taro", {"Taro"}},
-      {"quoted blank kept", "\"Taro Yamada\"", {"Taro Yamada"}},
-      {"second argument separate", "Taro Jiro", {"Taro", "Jiro"}},
-      {"leading quote pair skipped", "\"\" Taro", {"Taro"}},
-      {"quote pair alone is no argument", "\"\"", {}},
-      {"quoted stretches inside a token", "Ta\"ro Ya\"mada", {"Taro Yamada"}},
-      {"unclosed quote runs to the end", "\"Taro", {"Taro"}},
-      {"backslash is no escape", "a\\\"b c\"", {"a\\b c"}},
-      {"single quoted blank", "\" \"", {" "}},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : test_support::kCommandLineExamples) {
     SCOPED_TRACE(c.behaviour);
     EXPECT_EQ(SplitCommandLine("CfgEdit.exe " + c.commandLine), c.arguments);
     EXPECT_EQ(SplitCommandLine("\"C:\\Program Files\\Cfg Edit\\CfgEdit.exe\" " + c.commandLine), c.arguments);

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "command_line_examples.h"
 #include "platform/files.h"
 #include "platform/process.h"
 
@@ -146,23 +148,11 @@ ChildReport RunChild(const std::string& commandLine, int showWindow = -1) {
 // The examples of the splitting rules, through the command line the system
 // hands a real process (GetCommandLineA), after two spellings of its name.
 TEST(SystemCommandLine, RealCommandLinesSplitByTheRules) {
-  const struct {
-    const char* behaviour;
-    std::string commandLine;
-    Tokens arguments;
-  } cases[] = {
-      {"one word", "Taro", {"Taro"}},
-      {"quoted blank kept", "\"Taro Yamada\"", {"Taro Yamada"}},
-      {"second argument separate", "Taro Jiro", {"Taro", "Jiro"}},
-      {"leading quote pair skipped", "\"\" Taro", {"Taro"}},
-      {"quote pair alone is no argument", "\"\"", {}},
-      {"quoted stretches inside a token", "Ta\"ro Ya\"mada", {"Taro Yamada"}},
-      {"unclosed quote runs to the end", "\"Taro", {"Taro"}},
-      {"backslash is no escape", "a\\\"b c\"", {"a\\b c"}},
-      {"single quoted blank", "\" \"", {" "}},
-      {"Shift-JIS name passes unchanged", "\x91\xBE\x98\x59", {"\x91\xBE\x98\x59"}},
-      {"trail byte that is a backslash before a quote", "\"\x95\x5C\" \x83\x5C", {"\x95\x5C", "\x83\x5C"}},
-  };
+  // The documented examples, then names in the ANSI code page.
+  std::vector<test_support::CommandLineExample> cases(std::begin(test_support::kCommandLineExamples),
+                                                      std::end(test_support::kCommandLineExamples));
+  cases.push_back({"Shift-JIS name passes unchanged", "\x91\xBE\x98\x59", {"\x91\xBE\x98\x59"}});
+  cases.push_back({"trail byte that is a backslash before a quote", "\"\x95\x5C\" \x83\x5C", {"\x95\x5C", "\x83\x5C"}});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.behaviour);
     EXPECT_EQ(RunChild("print_arguments.exe " + c.commandLine).arguments, c.arguments);
