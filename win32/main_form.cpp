@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/locale.h"
+#include "win32/control_ids.h"
 #include "win32/text.h"
 
 namespace win32 {
@@ -20,8 +21,6 @@ using design::Kind;
 using design::kLayout;
 
 constexpr wchar_t kWindowClass[] = L"TMainForm";
-constexpr int kFirstControlId = 100;
-constexpr int kFirstRadioItemId = 1000;
 // Room the frame and its caption take inside a radio group.
 constexpr int kRadioInnerLeft = 8;
 constexpr int kRadioInnerRight = 4;
@@ -32,8 +31,8 @@ constexpr UINT kExclamationSound = 0x30;
 constexpr std::size_t kOpenButtonIndex = design::IndexOf(design::kOpenButton);
 constexpr std::size_t kWriteButtonIndex = design::IndexOf(design::kWriteButton);
 constexpr std::size_t kHintLabelIndex = design::IndexOf(design::kHintLabel);
-constexpr int kWriteButtonId = kFirstControlId + static_cast<int>(kWriteButtonIndex);
-constexpr int kOpenButtonId = kFirstControlId + static_cast<int>(kOpenButtonIndex);
+constexpr int kWriteButtonId = ControlId(kWriteButtonIndex);
+constexpr int kOpenButtonId = ControlId(kOpenButtonIndex);
 
 // The long part of a hint: the text after the first "|", or the whole text.
 std::string GetLongHint(std::string_view hint) {
@@ -207,7 +206,7 @@ void TMainForm::CreateControls() {
     const design::Component& part = kLayout[index];
     HWND parent = part.parent.empty() ? window_ : controls_[design::IndexOf(part.parent)];
     const design::Bounds& bounds = part.bounds;
-    const int id = kFirstControlId + static_cast<int>(index);
+    const int id = ControlId(index);
     const std::wstring caption = FromDesign(part.caption);
     const config::Setting* setting = part.setting == config::kNoRow ? nullptr : &config::kSettings[part.setting];
     if (setting) layoutOfRow_[part.setting] = index;
@@ -255,7 +254,7 @@ void TMainForm::CreateControls() {
           radioItems_[index].push_back(create(control, L"BUTTON",
                                               FromDesign(part.items[static_cast<std::size_t>(item)]), style, 0,
                                               {kRadioInnerLeft + column * columnWidth, top, columnWidth, bottom - top},
-                                              kFirstRadioItemId + static_cast<int>(index) * 10 + item));
+                                              RadioItemId(index, static_cast<std::size_t>(item))));
         }
         controls_[index] = control;
         SetValue(part.setting, setting->designValue);
