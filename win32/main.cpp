@@ -21,6 +21,7 @@
 #include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/process.h"
+#include "win32/application.h"
 #include "win32/main_form.h"
 #include "win32/text.h"
 
@@ -77,8 +78,10 @@ const void* CodeOf(Function* function) {
   return reinterpret_cast<const void*>(function);
 }
 
-void CreateMainForm(std::optional<TMainForm>& form, const std::string& executable) {
-  form.emplace(win32::Widen(CP_ACP, platform::ApplicationTitle(executable)));
+void CreateMainForm(std::optional<win32::TApplication>& application, std::optional<TMainForm>& form,
+                    const std::string& executable) {
+  application.emplace(win32::Widen(CP_ACP, platform::ApplicationTitle(executable)));
+  form.emplace(*application);
 }
 
 void LoadEditorState(TMainForm& form, const std::string& stateFile) {
@@ -129,8 +132,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const std::string executable = platform::ExecutablePath();
   const std::string stateFile = platform::EditorStateFileName(executable);
 
+  std::optional<win32::TApplication> application;
   std::optional<TMainForm> form;
-  if (!RunStep(CodeOf(&CreateMainForm), [&] { CreateMainForm(form, executable); })) return 1;
+  if (!RunStep(CodeOf(&CreateMainForm), [&] { CreateMainForm(application, form, executable); })) return 1;
   if (!RunStep(CodeOf(&LoadEditorState), [&] { LoadEditorState(*form, stateFile); })) return 1;
   if (!RunStep(CodeOf(&ProcessCommandLine), [&] { ProcessCommandLine(*form); })) return 1;
   if (!RunStep(CodeOf(&RunMainLoop), [&] { RunMainLoop(*form); })) return 1;

@@ -11,7 +11,9 @@
 #include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/locale.h"
+#include "win32/application.h"
 #include "win32/control_ids.h"
+#include "win32/message_dialog.h"
 #include "win32/text.h"
 
 namespace win32 {
@@ -121,6 +123,35 @@ void FitLabel(HWND label, const std::wstring& text, HFONT font, int maxWidth) {
   ::InvalidateRect(label, nullptr, TRUE);
 }
 
+// Where the open dialog goes: horizontally centred on the monitor of the
+// program's active window, with a third of the free height above it.
+struct DialogPlace {
+  HWND anchor;
+};
+
+UINT_PTR CALLBACK PlaceOpenDialog(HWND child, UINT message, WPARAM, LPARAM lParam) {
+  if (message != WM_NOTIFY) return 0;
+  const auto* notify = reinterpret_cast<const OFNOTIFYA*>(lParam);
+  if (notify->hdr.code != CDN_INITDONE) return 0;
+  const auto* place = reinterpret_cast<const DialogPlace*>(notify->lpOFN->lCustData);
+  // The hook sees the dialog's inner template; the dialog is its parent.
+  HWND dialog = ::GetParent(child);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  RECT outer{};
+  if (!::GetMonitorInfoW(::MonitorFromWindow(place->anchor, MONITOR_DEFAULTTOPRIMARY), &monitor) ||
+      !::GetWindowRect(dialog, &outer)) {
+    return 0;
+  }
+  const RECT& screen = monitor.rcMonitor;
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
+  const int left = screen.left + (screen.right - screen.left - width) / 2;
+  const int top = screen.top + (screen.bottom - screen.top - height) / 3;
+  ::SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return 0;
+}
+
 void RegisterWindowClass() {
   static bool registered = false;
   if (registered) return;
@@ -144,7 +175,7 @@ void RegisterWindowClass() {
 
 }  // namespace
 
-TMainForm::TMainForm(std::wstring title) : title_(std::move(title)) {
+TMainForm::TMainForm(TApplication& application) : application_(application) {
   RegisterWindowClass();
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   RECT outer{0, 0, design::kWindow.clientWidth, design::kWindow.clientHeight};
@@ -323,7 +354,9 @@ void TMainForm::Guarded(void (TMainForm::*handler)()) {
 }
 
 void TMainForm::ShowException(const std::exception& error) {
-  ::MessageBoxW(window_, ExceptionText(error.what()).c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+  const ProgramModal modal;
+  ::MessageBoxW(application_.Handle(), ExceptionText(error.what()).c_str(), application_.Title().c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
 void TMainForm::LoadConfigFile(const std::string& FileName) {
@@ -349,15 +382,19 @@ void TMainForm::SetConfigFileNameButtonClick() {
   const std::string filter = std::string(design::kOpenFilterName) + '\0' + std::string(design::kOpenFilterPattern) +
                              '\0' + '\0';
   const std::string defaultExtension(design::kOpenDefaultExtension);
+  const ProgramModal modal;
+  DialogPlace place{modal.Active() ? modal.Active() : window_};
   OPENFILENAMEA dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = window_;
+  dialog.hwndOwner = application_.Handle();
   dialog.lpstrFilter = filter.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file;
   dialog.nMaxFile = MAX_PATH;
   dialog.lpstrDefExt = defaultExtension.c_str();
-  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ENABLESIZING;
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ENABLESIZING | OFN_ENABLEHOOK;
+  dialog.lpfnHook = &PlaceOpenDialog;
+  dialog.lCustData = reinterpret_cast<LPARAM>(&place);
   if (!::GetOpenFileNameA(&dialog)) return;
   OpenDialog.FileName = file;
   LoadConfigFile(OpenDialog.FileName);
@@ -369,17 +406,9 @@ void TMainForm::SaveConfigFileButtonClick() {
     return;
   }
   ::MessageBeep(kExclamationSound);
-  // The error icon without the error sound: the beep above is the only one.
-  MSGBOXPARAMSW box{};
-  box.cbSize = sizeof box;
-  box.hwndOwner = window_;
-  const std::wstring text = FromDesign(design::kNoConfigFileMessage);
-  const std::wstring title = FromDesign(design::kMessageTitle);
-  box.lpszText = text.c_str();
-  box.lpszCaption = title.c_str();
-  box.dwStyle = MB_OK | MB_USERICON | MB_APPLMODAL;
-  box.lpszIcon = MAKEINTRESOURCEW(32513);  // the system's stop sign (IDI_HAND)
-  ::MessageBoxIndirectW(&box);
+  // The beep above is the only sound: the dialog itself plays none.
+  ShowErrorMessage(window_, FromDesign(design::kMessageTitle), FromDesign(design::kNoConfigFileMessage),
+                   [this] { Idle(); });
 }
 
 std::string TMainForm::HintAt(POINT client) const {
@@ -399,6 +428,8 @@ std::string TMainForm::HintAt(POINT client) const {
 }
 
 void TMainForm::Idle() {
+  // The default-button frame follows the focus, whichever way it moved.
+  UpdateDefaultButton();
   POINT cursor{};
   std::string hint;
   if (::GetCursorPos(&cursor)) {
@@ -430,7 +461,34 @@ int TMainForm::LabelRoom(std::size_t index) const {
   return kLayout[design::IndexOf(part.parent)].bounds.width - 2 - part.bounds.left;
 }
 
-bool TMainForm::TranslateDialogMessage(MSG& msg) { return ::IsDialogMessageW(window_, &msg) != FALSE; }
+bool TMainForm::TranslateDialogMessage(MSG& msg) {
+  const bool enter = ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam == VK_RETURN) ||
+                     ((msg.message == WM_CHAR || msg.message == WM_SYSCHAR) && (msg.wParam == '\r' || msg.wParam == '\n'));
+  if (enter && (msg.hwnd == window_ || ::IsChild(window_, msg.hwnd))) {
+    // Only Enter alone presses a button; with Shift, Ctrl or Alt it does nothing.
+    const bool modified = ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0;
+    if (modified) return true;
+    UpdateDefaultButton();
+  }
+  return ::IsDialogMessageW(window_, &msg) != FALSE;
+}
+
+HWND TMainForm::ActiveButton() const {
+  // A focused button is the active one; from any other control Enter means the write button.
+  HWND focus = ::GetFocus();
+  return focus == controls_[kOpenButtonIndex] ? focus : controls_[kWriteButtonIndex];
+}
+
+void TMainForm::UpdateDefaultButton() {
+  HWND active = ActiveButton();
+  for (const std::size_t index : {kOpenButtonIndex, kWriteButtonIndex}) {
+    HWND button = controls_[index];
+    const LONG_PTR wanted = button == active ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if ((::GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK) != wanted) {
+      ::SendMessageW(button, BM_SETSTYLE, static_cast<WPARAM>(wanted), TRUE);
+    }
+  }
+}
 
 std::int32_t TMainForm::Value(std::size_t row) const {
   const std::size_t index = layoutOfRow_[row];
@@ -499,7 +557,7 @@ LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam,
 LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case DM_GETDEFID:
-      return MAKELRESULT(kWriteButtonId, DC_HASDEFID);
+      return MAKELRESULT(::GetDlgCtrlID(ActiveButton()), DC_HASDEFID);
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       // Labels, frames, check boxes and radio items on the button-face colour.

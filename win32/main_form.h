@@ -19,6 +19,8 @@
 
 namespace win32 {
 
+class TApplication;
+
 // The open-file dialog component: the path of the current configuration file.
 struct TOpenDialog {
   std::string FileName;  // ANSI code-page bytes; empty: none chosen
@@ -27,8 +29,8 @@ struct TOpenDialog {
 class TMainForm : public config::SettingControls {
  public:
   // Builds the window hidden with its design values; FormCreate runs last.
-  // title: the application title, which the exception display shows.
-  explicit TMainForm(std::wstring title);
+  // The application owns the exception display and the open dialog.
+  explicit TMainForm(TApplication& application);
   ~TMainForm() override;
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
@@ -80,9 +82,12 @@ class TMainForm : public config::SettingControls {
   RECT BoundsOf(std::size_t index) const;
   // The most a label can show before its group box's edge cuts it off.
   int LabelRoom(std::size_t index) const;
+  // The button that Enter presses: the focused one, else the write button.
+  HWND ActiveButton() const;
+  void UpdateDefaultButton();
   HWND ControlOfRow(std::size_t row) const { return controls_[layoutOfRow_[row]]; }
 
-  std::wstring title_;
+  TApplication& application_;
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
   // One window per layout row; a radio group's items are in radioItems_.
