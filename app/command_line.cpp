@@ -2,7 +2,6 @@
 
 #include "platform/codepage.h"
 #include "platform/process.h"
-#include "ui/application.h"
 #include "ui/main.h"
 
 namespace app {
@@ -11,10 +10,6 @@ std::vector<std::string> PlayerNameArguments(int argc, const char* const* argv) 
   auto arguments = platform::CommandLineArguments(argc, argv);
   for (auto& argument : arguments) argument = platform::Utf8ToCodePageLossy(argument);
   return arguments;
-}
-
-void ProcessCommandLine(TMainForm& form, const std::vector<std::string>& arguments) {
-  ProcessCommandLine(form, arguments, [] { ui::Application::Instance().Terminate(); });
 }
 
 void ProcessCommandLine(TMainForm& form, const std::vector<std::string>& arguments,

@@ -17,12 +17,9 @@ namespace app {
 std::vector<std::string> PlayerNameArguments(int argc, const char* const* argv);
 
 // With an argument and a remembered configuration file: the name-only save of
-// the first argument, then the termination request. Otherwise nothing.
-// Throws EInvalidPlayerName before writing anything when the name holds CR, LF
-// or NUL, and the file errors of the save.
-void ProcessCommandLine(TMainForm& form, const std::vector<std::string>& arguments);
-
-// The same with the termination request given by the caller.
+// the first argument, then requestTermination(). Otherwise nothing. Throws
+// EInvalidPlayerName before writing anything when the name holds CR, LF or NUL,
+// and the file errors of the save.
 void ProcessCommandLine(TMainForm& form, const std::vector<std::string>& arguments,
                         const std::function<void()>& requestTermination);
 

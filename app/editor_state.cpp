@@ -2,10 +2,9 @@
 
 #include <cstdlib>
 
-#include "app/editor_state_file.h"
+#include "app/editor_window.h"
 #include "platform/process.h"
 #include "platform/user_folders.h"
-#include "ui/main.h"
 
 namespace app {
 
@@ -18,18 +17,24 @@ std::string EditorStateFile(StateLocation location) {
 }
 
 void LoadEditorState(TMainForm& form, const std::string& stateFile) {
-  const EditorState state = ReadEditorState(stateFile);
-  // Exactly where it was left: no centring, nothing pulls it back on screen.
-  form.move(state.left, state.top);
-  form.OpenDialog.FileName = state.fileName;
+  QtEditorWindow window(form);
+  LoadEditorState(window, stateFile);
 }
 
-void SaveEditorState(const TMainForm& form, const std::string& stateFile, StateLocation location) {
+void SaveEditorState(TMainForm& form, const std::string& stateFile, StateLocation location) {
+  QtEditorWindow window(form);
+  SaveEditorState(window, Location(stateFile, location));
+}
+
+EditorStateLocation Location(const std::string& stateFile, StateLocation location) {
+  EditorStateLocation result{stateFile, nullptr};
   if (location == StateLocation::ConfigHome) {
-    const auto slash = stateFile.rfind('/');
-    if (slash != std::string::npos && slash > 0) platform::CreateFolders(stateFile.substr(0, slash));
+    result.createFolder = [](const std::string& path) {
+      const auto slash = path.rfind('/');
+      if (slash != std::string::npos && slash > 0) platform::CreateFolders(path.substr(0, slash));
+    };
   }
-  WriteEditorState(stateFile, {form.x(), form.y(), form.OpenDialog.FileName});
+  return result;
 }
 
 }  // namespace app

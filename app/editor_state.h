@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "app/startup_sequence.h"
+
 class TMainForm;
 
 namespace app {
@@ -38,7 +40,11 @@ void LoadEditorState(TMainForm& form, const std::string& stateFile);
 // EFCreateError or EWriteError and then leaves the old file as it was. In the
 // user's configuration folder the file's folder is created first when missing;
 // beside the executable no folder is ever created.
-void SaveEditorState(const TMainForm& form, const std::string& stateFile,
+void SaveEditorState(TMainForm& form, const std::string& stateFile,
                      StateLocation location = kStateLocation);
+
+// The state file at stateFile as the start-up sequence takes it: in the
+// user's configuration folder its folder is created before saving.
+EditorStateLocation Location(const std::string& stateFile, StateLocation location = kStateLocation);
 
 }  // namespace app

@@ -10,10 +10,11 @@
 #include "app/command_line.h"
 #include "app/display.h"
 #include "app/editor_state.h"
+#include "app/editor_window.h"
 #include "app/error_box.h"
+#include "app/startup_sequence.h"
 #include "app/termination_signals.h"
 #include "app/unattended_run.h"
-#include "platform/errors.h"
 #include "platform/process.h"
 #include "ui/application.h"
 #include "ui/main.h"
@@ -21,32 +22,42 @@
 namespace app {
 namespace {
 
-using CommandLineStep = void(TMainForm&, const std::vector<std::string>&);
+// What the start-up sequence takes from Qt.
+class QtFrontEnd final : public FrontEnd {
+ public:
+  explicit QtFrontEnd(std::string programName) : programName_(std::move(programName)) {}
 
-template <typename Function>
-const void* CodeOf(Function* function) {
-  return reinterpret_cast<const void*>(function);
-}
-
-// The main window, hidden, with its design values.
-void CreateMainForm(std::optional<TMainForm>& form) { form.emplace(); }
-
-// Showing the window runs FormShow, which loads the remembered file; X11 asks
-// for no particular way of showing the first window, so it opens normally.
-// Then the loop, which makes at least one pass, also after an early
-// termination request. Where nobody could ever end the loop, it does not run:
-// false, after printing why.
-bool RunMainLoop(TMainForm& form, const std::string& programName) {
-  form.ShowMainForm();
-  auto& application = ui::Application::Instance();
-  const bool terminationPending = application.TerminateRequested() || TerminationSignals::Caught();
-  if (const auto why = WhyNobodyCouldEndTheRun(form, terminationPending)) {
-    std::fprintf(stderr, "%s: %s\n", programName.c_str(), why->c_str());
-    return false;
+  EditorWindow& CreateMainForm() override {
+    form_.emplace();
+    window_.emplace(*form_);
+    return *window_;
   }
-  application.Run();
-  return true;
-}
+
+  void RequestTermination() override { ui::Application::Instance().Terminate(); }
+
+  // Showing the window runs FormShow, which loads the remembered file; X11 asks
+  // for no particular way of showing the first window, so it opens normally.
+  // Where nobody could ever end the loop, it does not run: false, after
+  // printing why.
+  bool RunMainLoop() override {
+    form_->ShowMainForm();
+    auto& application = ui::Application::Instance();
+    const bool terminationPending = application.TerminateRequested() || TerminationSignals::Caught();
+    if (const auto why = WhyNobodyCouldEndTheRun(*form_, terminationPending)) {
+      std::fprintf(stderr, "%s: %s\n", programName_.c_str(), why->c_str());
+      return false;
+    }
+    application.Run();
+    return true;
+  }
+
+  void ShowErrorBox(const std::string& text) override { app::ShowErrorBox(text); }
+
+ private:
+  std::string programName_;
+  std::optional<TMainForm> form_;
+  std::optional<QtEditorWindow> window_;
+};
 
 }  // namespace
 
@@ -74,24 +85,8 @@ int RunEditor(int argc, char** argv) {
   // window caption.
   ui::Application::Instance().SetTitle(QString::fromStdString(platform::ApplicationTitle(executable)));
 
-  // Every step runs guarded: whatever escapes one (handlers show their own
-  // errors) ends the run through the error box with exit code 1, never with an
-  // abort.
-  std::optional<TMainForm> form;
-  if (!RunStep(CodeOf(&CreateMainForm), [&] { CreateMainForm(form); })) return 1;
-  const std::string stateFile = EditorStateFile();
-
-  if (!RunStep(CodeOf(&LoadEditorState), [&] { LoadEditorState(*form, stateFile); })) return 1;
-  if (!RunStep(CodeOf<CommandLineStep>(&ProcessCommandLine),
-               [&] { ProcessCommandLine(*form, PlayerNameArguments(argc, argv)); })) {
-    return 1;
-  }
-  bool looped = false;
-  if (!RunStep(CodeOf(&RunMainLoop), [&] { looped = RunMainLoop(*form, programName); }) || !looped) {
-    return 1;
-  }
-  if (!RunStep(CodeOf(&SaveEditorState), [&] { SaveEditorState(*form, stateFile); })) return 1;
-  return 0;
+  QtFrontEnd frontEnd(programName);
+  return RunStartupSequence(frontEnd, Location(EditorStateFile()), PlayerNameArguments(argc, argv));
 }
 
 }  // namespace app

@@ -1,8 +1,7 @@
 #pragma once
-// The program entry's fixed sequence: create the window hidden, restore the
-// editor state, give command-line mode its chance, run the loop, store the
-// editor state. An error escaping a step (the window's handlers show their
-// own) shows the program-level error box and ends the run with exit code 1.
+// The Linux program entry: the display, signals and the Qt application object
+// first, then the start-up sequence every front end shares
+// (app/startup_sequence.h) with Qt's window, loop and error box.
 
 namespace app {
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the program learns about itself from the system.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // The arguments after the program's name, as the splitting rules would give
 // them for an already split argv.
 std::vector<std::string> CommandLineArguments(int argc, const char* const* argv);
+
+// Where code lies inside the image that holds it: a stable figure that
+// identifies a failing step in a report.
+std::uint32_t ImageOffset(const void* code);
 
 enum class StartupShowState { Normal, Maximized, MinimizedNoActivate };
 

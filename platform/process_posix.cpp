@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <sys/auxv.h>
 #include <unistd.h>
 
@@ -37,5 +38,12 @@ std::optional<std::string> SystemCommandLine() { return std::nullopt; }
 
 // X11 has no start-up request for how the first window is shown.
 StartupShowState RequestedShowState() { return StartupShowState::Normal; }
+
+std::uint32_t ImageOffset(const void* code) {
+  Dl_info info{};
+  const auto address = reinterpret_cast<std::uintptr_t>(code);
+  if (dladdr(code, &info) == 0 || info.dli_fbase == nullptr) return static_cast<std::uint32_t>(address);
+  return static_cast<std::uint32_t>(address - reinterpret_cast<std::uintptr_t>(info.dli_fbase));
+}
 
 }  // namespace platform

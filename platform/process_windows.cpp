@@ -40,4 +40,10 @@ StartupShowState RequestedShowState() {
   return StartupShowState::Normal;
 }
 
+std::uint32_t ImageOffset(const void* code) {
+  // The program is one static executable: its code lies in the main module.
+  const auto base = reinterpret_cast<std::uintptr_t>(::GetModuleHandleW(nullptr));
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(code) - base);
+}
+
 }  // namespace platform

@@ -9,8 +9,11 @@
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
-#include "app/editor_state.h"
+#include "app/editor_state_file.h"
+#include "app/error_box_text.h"
+#include "app/startup_sequence.h"
 #include "platform/errors.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -49,13 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.behaviour); });
 
 TEST(ImageOffset, IdentifiesEachStepStablyAndRelativeToItsImage) {
-  const auto* load = reinterpret_cast<const void*>(&app::LoadEditorState);
-  const auto* save = reinterpret_cast<const void*>(&app::SaveEditorState);
+  const auto* load = reinterpret_cast<const void*>(&app::ReadEditorState);
+  const auto* save = reinterpret_cast<const void*>(&app::WriteEditorState);
 
-  EXPECT_EQ(app::ImageOffset(load), app::ImageOffset(load));
-  EXPECT_NE(app::ImageOffset(load), app::ImageOffset(save));
+  EXPECT_EQ(platform::ImageOffset(load), platform::ImageOffset(load));
+  EXPECT_NE(platform::ImageOffset(load), platform::ImageOffset(save));
   // Relative to the image: the same distance apart as the code itself.
-  EXPECT_EQ(app::ImageOffset(save) - app::ImageOffset(load),
+  EXPECT_EQ(platform::ImageOffset(save) - platform::ImageOffset(load),
             static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(save) -
                                        reinterpret_cast<std::uintptr_t>(load)));
 }
@@ -73,18 +76,6 @@ TEST(MakeErrorBox, ModalStopBoxWithoutOwnerAndOneOkButton) {
   EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
 }
 
-TEST(ShowErrorBox, PrintsTheTextAndNeverWaitsWhereNoUserCanSeeIt) {
-  ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
-  const platform::EFOpenError error("/opt/ferrowick-config.ini");
-
-  ::testing::internal::CaptureStderr();
-  app::ShowErrorBox(error, 0x1234);  // returning at all is the point
-  const std::string printed = ::testing::internal::GetCapturedStderr();
-
-  EXPECT_EQ(printed, app::ErrorBoxText("EFOpenError", "app_tests", 0x1234,
-                                       "ファイル /opt/ferrowick-config.ini は開けません"));
-}
-
 struct EscapingError {
   const char* behaviour;
   std::function<void()> step;
@@ -94,19 +85,27 @@ struct EscapingError {
 
 class RunStepTest : public ::testing::TestWithParam<EscapingError> {};
 
-// Whatever escapes a step reaches the box (here: its stderr copy) and the run
-// ends; nothing may abort the program instead.
+// Whatever escapes a step reaches Qt's box and stderr, and the run ends;
+// nothing may abort the program instead. Offscreen, where nobody could
+// dismiss it, the box returns at once: the test returning shows it.
 TEST_P(RunStepTest, ShowsAnyEscapingErrorAndReportsFailure) {
   ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
   const auto& row = GetParam();
-  const auto* step = reinterpret_cast<const void*>(&app::LoadEditorState);
+  const auto* step = reinterpret_cast<const void*>(&app::ReadEditorState);
+  std::string shown;
 
   ::testing::internal::CaptureStderr();
-  const bool completed = app::RunStep(step, row.step);
+  const bool completed = app::RunStep(step, row.step, [&](const std::string& text) {
+    shown = text;
+    app::ShowErrorBox(text);
+  });
   const std::string printed = ::testing::internal::GetCapturedStderr();
 
   EXPECT_FALSE(completed);
-  EXPECT_EQ(printed, app::ErrorBoxText(row.className, "app_tests", app::ImageOffset(step), row.message));
+  const std::string expected =
+      app::ErrorBoxText(row.className, "app_tests", platform::ImageOffset(step), row.message);
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(printed, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,9 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
         EscapingError{"not_an_exception_class", [] { throw 42; }, "int", ""}),
     [](const auto& info) { return std::string(info.param.behaviour); });
 
-TEST(RunStep, ReportsACompletedStep) {
+TEST(RunStep, ReportsACompletedStepWithoutTheBox) {
   int runs = 0;
-  EXPECT_TRUE(app::RunStep(reinterpret_cast<const void*>(&app::LoadEditorState), [&] { ++runs; }));
+  EXPECT_TRUE(app::RunStep(reinterpret_cast<const void*>(&app::ReadEditorState), [&] { ++runs; },
+                           [](const std::string& text) { ADD_FAILURE() << "box shown: " << text; }));
   EXPECT_EQ(runs, 1);
 }
 

@@ -1,0 +1,93 @@
+// The Windows program entry: the shared start-up sequence with the Win32
+// window, its message loop and the system's message box.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <optional>
+#include <string>
+
+#include "app/startup_sequence.h"
+#include "platform/process.h"
+#include "win32/application.h"
+#include "win32/main_form.h"
+#include "win32/text.h"
+
+namespace {
+
+using win32::TMainForm;
+
+// The Win32 main window as the start-up sequence sees it.
+class Win32EditorWindow final : public app::EditorWindow {
+ public:
+  explicit Win32EditorWindow(TMainForm& form) : form_(form) {}
+
+  void MoveTo(std::int32_t left, std::int32_t top) override { form_.Move(left, top); }
+  std::int32_t Left() const override { return form_.Position().x; }
+  std::int32_t Top() const override { return form_.Position().y; }
+  std::string& ConfigFileName() override { return form_.OpenDialog.FileName; }
+  void SavePlayerName(const std::string& fileName, const std::string& playerName) override {
+    form_.SaveConfigFile(fileName, playerName);
+  }
+
+ private:
+  TMainForm& form_;
+};
+
+class Win32FrontEnd final : public app::FrontEnd {
+ public:
+  explicit Win32FrontEnd(std::wstring title) : title_(std::move(title)) {}
+
+  app::EditorWindow& CreateMainForm() override {
+    application_.emplace(title_);
+    form_.emplace(*application_);
+    window_.emplace(*form_);
+    return *window_;
+  }
+
+  void RequestTermination() override { ::PostQuitMessage(0); }
+
+  // Shows the window as the starting program asked (FormShow first), then
+  // takes and handles messages; the idle work runs whenever the queue is
+  // empty. The pass that takes the quit request is the last.
+  bool RunMainLoop() override {
+    form_->ShowMainForm(platform::RequestedShowState());
+    MSG message{};
+    for (;;) {
+      while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) return true;
+        if (!form_->TranslateDialogMessage(message)) {
+          ::TranslateMessage(&message);
+          ::DispatchMessageW(&message);
+        }
+      }
+      form_->Idle();
+      ::WaitMessage();
+    }
+  }
+
+  // No owner, modal to the task, the stop icon and one OK button.
+  void ShowErrorBox(const std::string& text) override {
+    ::MessageBoxW(nullptr, win32::FromDesign(text).c_str(), L"アプリケーション エラー",
+                  MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  }
+
+ private:
+  std::wstring title_;
+  std::optional<win32::TApplication> application_;
+  std::optional<TMainForm> form_;
+  std::optional<Win32EditorWindow> window_;
+};
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
+  ::InitCommonControlsEx(&controls);
+  const std::string executable = platform::ExecutablePath();
+  Win32FrontEnd frontEnd(win32::Widen(CP_ACP, platform::ApplicationTitle(executable)));
+  const auto commandLine = platform::SystemCommandLine();
+  return app::RunStartupSequence(frontEnd, {platform::EditorStateFileName(executable), nullptr},
+                                 platform::SplitCommandLine(commandLine.value_or("")));
+}
