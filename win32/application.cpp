@@ -1,23 +1,15 @@
 #include "win32/application.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace win32 {
 namespace {
 
 constexpr wchar_t kApplicationClass[] = L"TApplication";
-
-void RegisterApplicationClass() {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = ::DefWindowProcW;
-  windowClass.hInstance = ::GetModuleHandleW(nullptr);
-  windowClass.lpszClassName = kApplicationClass;
-  if (!::RegisterClassExW(&windowClass)) throw std::runtime_error("the application window class cannot be registered");
-  registered = true;
-}
+// Posted to itself when first restored: the deferred show runs from the loop,
+// not inside the system's restore, which may not be re-entered by a dialog.
+constexpr UINT kFirstRestore = WM_APP + 1;
 
 BOOL CALLBACK DisableWindow(HWND window, LPARAM list) {
   if (::IsWindowVisible(window) && ::IsWindowEnabled(window)) {
@@ -30,14 +22,73 @@ BOOL CALLBACK DisableWindow(HWND window, LPARAM list) {
 }  // namespace
 
 TApplication::TApplication(std::wstring title) : title_(std::move(title)) {
-  RegisterApplicationClass();
-  // Never shown: it only owns dialogs and carries the title.
-  window_ = ::CreateWindowExW(0, kApplicationClass, title_.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0,
-                              nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &TApplication::WindowProc;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.hIcon = ::LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
+    windowClass.lpszClassName = kApplicationClass;
+    if (!::RegisterClassExW(&windowClass)) throw std::runtime_error("the application window class cannot be registered");
+    registered = true;
+  }
+  // No size, at the centre of the screen: only its taskbar entry is ever seen.
+  window_ = ::CreateWindowExW(0, kApplicationClass, title_.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                              ::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+                              nullptr, ::GetModuleHandleW(nullptr), this);
   if (!window_) throw std::runtime_error("the application window cannot be created");
 }
 
 TApplication::~TApplication() { ::DestroyWindow(window_); }
+
+void TApplication::ShowEntry(bool minimized, std::function<void()> onFirstRestore) {
+  onFirstRestore_ = std::move(onFirstRestore);
+  ::ShowWindow(window_, minimized ? SW_SHOWMINNOACTIVE : SW_SHOWNA);
+}
+
+void TApplication::Minimize() { ::ShowWindow(window_, SW_MINIMIZE); }
+
+LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* application = reinterpret_cast<TApplication*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!application || application->window_ != window) return ::DefWindowProcW(window, message, wParam, lParam);
+  return application->Handle(message, wParam, lParam);
+}
+
+LRESULT TApplication::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE:
+      // Restored from the taskbar: a start that was minimized shows its window now.
+      if (wParam != SIZE_MINIMIZED && onFirstRestore_) ::PostMessageW(window_, kFirstRestore, 0, 0);
+      break;
+    case kFirstRestore:
+      if (onFirstRestore_) {
+        const auto onFirstRestore = std::move(onFirstRestore_);
+        onFirstRestore_ = nullptr;
+        onFirstRestore();
+      }
+      return 0;
+    case WM_SETFOCUS:
+      // Activated through the taskbar or Alt+Tab: the main window takes over.
+      if (mainWindow_ && ::IsWindowVisible(mainWindow_) && ::IsWindowEnabled(mainWindow_)) {
+        ::SetActiveWindow(mainWindow_);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      // Closing the application from its taskbar entry closes the main window.
+      if (mainWindow_) ::PostMessageW(mainWindow_, WM_CLOSE, 0, 0);
+      return 0;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(window_, message, wParam, lParam);
+}
 
 ProgramModal::ProgramModal() : active_(::GetActiveWindow()), focus_(::GetFocus()) {
   ::EnumThreadWindows(::GetCurrentThreadId(), &DisableWindow, reinterpret_cast<LPARAM>(&disabled_));

@@ -1,11 +1,14 @@
 #pragma once
-// The application object of the Windows front end: a hidden top-level window
-// titled with the application title. It owns the program's system dialogs (the
-// open dialog and the exception display), so they are modal to the whole
+// The application object of the Windows front end: a top-level window of no
+// size, titled with the application title. It is the program's taskbar entry
+// and owns the main window, so minimizing, restoring and closing from the
+// taskbar act on the program as a whole. It also owns the system dialogs (the
+// open dialog and the exception display), which are modal to the whole
 // program rather than to the main window alone.
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,14 +24,29 @@ class TApplication {
   HWND Handle() const { return window_; }
   const std::wstring& Title() const { return title_; }
 
+  // The main window: activating the application activates it, closing the
+  // application closes it.
+  void SetMainWindow(HWND window) { mainWindow_ = window; }
+
+  // Shows the taskbar entry; minimized, the entry alone appears and
+  // onFirstRestore runs when the user first restores the application.
+  void ShowEntry(bool minimized, std::function<void()> onFirstRestore = nullptr);
+  // Minimizes the application: the entry stays, its windows are hidden.
+  void Minimize();
+
  private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
   std::wstring title_;
   HWND window_ = nullptr;
+  HWND mainWindow_ = nullptr;
+  std::function<void()> onFirstRestore_;
 };
 
 // For its lifetime every enabled window of the program is disabled, as a
-// dialog owned by the hidden application window needs; afterwards they are
-// enabled again and the window that was active gets the focus back.
+// dialog owned by the application window needs; afterwards they are enabled
+// again and the window that was active gets the focus back.
 class ProgramModal {
  public:
   ProgramModal();

@@ -28,6 +28,7 @@ constexpr int kRadioInnerLeft = 8;
 constexpr int kRadioInnerRight = 4;
 constexpr int kRadioInnerTop = 14;
 constexpr int kRadioInnerBottom = 4;
+constexpr int kThumbLength = 10;
 constexpr UINT kExclamationSound = 0x30;
 
 constexpr std::size_t kOpenButtonIndex = design::IndexOf(design::kOpenButton);
@@ -152,6 +153,15 @@ UINT_PTR CALLBACK PlaceOpenDialog(HWND child, UINT message, WPARAM, LPARAM lPara
   return 0;
 }
 
+// The window font's height on this system: the design's at 96 pixels per
+// inch, in proportion to the screen's pixels per inch.
+int SystemTextHeight() {
+  HDC screen = ::GetDC(nullptr);
+  const int pixelsPerInch = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
+  if (screen) ::ReleaseDC(nullptr, screen);
+  return pixelsPerInch > 0 ? ::MulDiv(design::kWindow.fontHeight, pixelsPerInch, 96) : design::kWindow.fontHeight;
+}
+
 void RegisterWindowClass() {
   static bool registered = false;
   if (registered) return;
@@ -175,18 +185,19 @@ void RegisterWindowClass() {
 
 }  // namespace
 
-TMainForm::TMainForm(TApplication& application) : application_(application) {
+TMainForm::TMainForm(TApplication& application) : application_(application), textHeight_(SystemTextHeight()) {
   RegisterWindowClass();
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  RECT outer{0, 0, design::kWindow.clientWidth, design::kWindow.clientHeight};
+  RECT outer{0, 0, Scaled(design::kWindow.clientWidth), Scaled(design::kWindow.clientHeight)};
   ::AdjustWindowRectEx(&outer, style, FALSE, 0);
   window_ = ::CreateWindowExW(0, kWindowClass, FromDesign(design::kWindow.caption).c_str(), style,
                               design::kWindow.left, design::kWindow.top, outer.right - outer.left,
-                              outer.bottom - outer.top, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+                              outer.bottom - outer.top, application_.Handle(), nullptr, ::GetModuleHandleW(nullptr), this);
   if (!window_) throw std::runtime_error("the main window cannot be created");
+  application_.SetMainWindow(window_);
   ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   ::SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TMainForm::WindowProc));
-  font_ = ::CreateFontW(-design::kWindow.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+  font_ = ::CreateFontW(-textHeight_, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                         FromDesign(design::kWindow.fontName).c_str());
   CreateControls();
@@ -201,7 +212,7 @@ TMainForm::~TMainForm() {
 RECT TMainForm::BoundsOf(std::size_t index) const {
   // Design places are relative to the parent group box; this is the place in
   // the window's client area.
-  const design::Bounds& own = kLayout[index].bounds;
+  const design::Bounds own = Scaled(kLayout[index].bounds);
   RECT rect{own.left, own.top, own.left + own.width, own.top + own.height};
   if (!kLayout[index].parent.empty()) {
     const RECT parent = BoundsOf(design::IndexOf(kLayout[index].parent));
@@ -236,7 +247,7 @@ void TMainForm::CreateControls() {
   for (std::size_t index = 0; index < std::size(kLayout); ++index) {
     const design::Component& part = kLayout[index];
     HWND parent = part.parent.empty() ? window_ : controls_[design::IndexOf(part.parent)];
-    const design::Bounds& bounds = part.bounds;
+    const design::Bounds bounds = Scaled(part.bounds);
     const int id = ControlId(index);
     const std::wstring caption = FromDesign(part.caption);
     const config::Setting* setting = part.setting == config::kNoRow ? nullptr : &config::kSettings[part.setting];
@@ -274,17 +285,19 @@ void TMainForm::CreateControls() {
         // the frame's inner width and the height below its caption.
         const int count = static_cast<int>(design::ItemCount(part));
         const int rows = (count + design::kRadioColumns - 1) / design::kRadioColumns;
-        const int columnWidth = (bounds.width - kRadioInnerLeft - kRadioInnerRight) / design::kRadioColumns;
-        const int innerHeight = bounds.height - kRadioInnerTop - kRadioInnerBottom;
+        const int innerLeft = Scaled(kRadioInnerLeft);
+        const int innerTop = Scaled(kRadioInnerTop);
+        const int columnWidth = (bounds.width - innerLeft - Scaled(kRadioInnerRight)) / design::kRadioColumns;
+        const int innerHeight = bounds.height - innerTop - Scaled(kRadioInnerBottom);
         for (int item = 0; item < count; ++item) {
           const int column = item / rows;
           const int row = item % rows;
-          const int top = kRadioInnerTop + innerHeight * row / rows;
-          const int bottom = kRadioInnerTop + innerHeight * (row + 1) / rows;
+          const int top = innerTop + innerHeight * row / rows;
+          const int bottom = innerTop + innerHeight * (row + 1) / rows;
           const DWORD style = BS_AUTORADIOBUTTON | (item == 0 ? WS_GROUP | WS_TABSTOP : 0);
           radioItems_[index].push_back(create(control, L"BUTTON",
                                               FromDesign(part.items[static_cast<std::size_t>(item)]), style, 0,
-                                              {kRadioInnerLeft + column * columnWidth, top, columnWidth, bottom - top},
+                                              {innerLeft + column * columnWidth, top, columnWidth, bottom - top},
                                               RadioItemId(index, static_cast<std::size_t>(item))));
         }
         controls_[index] = control;
@@ -300,7 +313,7 @@ void TMainForm::CreateControls() {
         ::SendMessageW(control, TBM_SETLINESIZE, 0, design::kTrackBar.lineSize);
         ::SendMessageW(control, TBM_SETPAGESIZE, 0, design::kTrackBar.pageSize);
         ::SendMessageW(control, TBM_SETTICFREQ, static_cast<WPARAM>(design::kTrackBar.tickFrequency), 0);
-        ::SendMessageW(control, TBM_SETTHUMBLENGTH, 10, 0);
+        ::SendMessageW(control, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(Scaled(kThumbLength)), 0);
         ::SendMessageW(control, TBM_SETPOS, TRUE, setting->designValue);
         break;
       case Kind::Button:
@@ -334,10 +347,15 @@ POINT TMainForm::Position() const {
 
 void TMainForm::ShowMainForm(platform::StartupShowState state) {
   if (state == platform::StartupShowState::MinimizedNoActivate) {
-    formShowPending_ = true;
-    ::ShowWindow(window_, SW_SHOWMINNOACTIVE);
+    // Only the taskbar entry for now: FormShow and the window wait until the
+    // user restores the application.
+    application_.ShowEntry(true, [this] {
+      Guarded(&TMainForm::FormShow);
+      ::ShowWindow(window_, SW_SHOWNORMAL);
+    });
     return;
   }
+  application_.ShowEntry(false);
   Guarded(&TMainForm::FormShow);
   ::ShowWindow(window_, state == platform::StartupShowState::Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   ::UpdateWindow(window_);
@@ -454,11 +472,17 @@ void TMainForm::DisplayHint() {
   FitLabel(label, text, font_, LabelRoom(kHintLabelIndex));
 }
 
+int TMainForm::Scaled(int length) const { return ::MulDiv(length, textHeight_, design::kWindow.fontHeight); }
+
+design::Bounds TMainForm::Scaled(const design::Bounds& bounds) const {
+  return {Scaled(bounds.left), Scaled(bounds.top), Scaled(bounds.width), Scaled(bounds.height)};
+}
+
 int TMainForm::LabelRoom(std::size_t index) const {
   // Up to the inner edge of the group box that holds the label.
   const design::Component& part = kLayout[index];
-  if (part.parent.empty()) return design::kWindow.clientWidth - part.bounds.left;
-  return kLayout[design::IndexOf(part.parent)].bounds.width - 2 - part.bounds.left;
+  if (part.parent.empty()) return Scaled(design::kWindow.clientWidth - part.bounds.left);
+  return Scaled(kLayout[design::IndexOf(part.parent)].bounds.width - 2 - part.bounds.left);
 }
 
 bool TMainForm::TranslateDialogMessage(MSG& msg) {
@@ -589,10 +613,11 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED && formShowPending_) {
-        formShowPending_ = false;
-        Guarded(&TMainForm::FormShow);
+    case WM_SYSCOMMAND:
+      // Minimizing the window minimizes the application: its taskbar entry stays.
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        application_.Minimize();
+        return 0;
       }
       break;
     case WM_CLOSE:

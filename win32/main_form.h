@@ -45,7 +45,8 @@ class TMainForm : public config::SettingControls {
   POINT Position() const;
 
   // Applies the start-up show request: FormShow, then the window becomes
-  // visible (minimized without activation: both wait until the user restores it).
+  // visible (minimized without activation: the application is minimized and
+  // both wait until the user restores it).
   void ShowMainForm(platform::StartupShowState state);
 
   // One pass of idle work: the hint of the control under the pointer.
@@ -80,6 +81,10 @@ class TMainForm : public config::SettingControls {
   // The hint of the design component under this client point; empty when none.
   std::string HintAt(POINT client) const;
   RECT BoundsOf(std::size_t index) const;
+  // A design length on this system: the layout grows with the window font
+  // when that comes out at another height than designed.
+  int Scaled(int length) const;
+  design::Bounds Scaled(const design::Bounds& bounds) const;
   // The most a label can show before its group box's edge cuts it off.
   int LabelRoom(std::size_t index) const;
   // The button that Enter presses: the focused one, else the write button.
@@ -89,13 +94,13 @@ class TMainForm : public config::SettingControls {
 
   TApplication& application_;
   HWND window_ = nullptr;
+  int textHeight_;
   HFONT font_ = nullptr;
   // One window per layout row; a radio group's items are in radioItems_.
   std::array<HWND, std::size(design::kLayout)> controls_{};
   std::array<std::vector<HWND>, std::size(design::kLayout)> radioItems_{};
   std::array<std::size_t, config::kSettings.size()> layoutOfRow_{};
   std::string hint_;
-  bool formShowPending_ = false;
 };
 
 }  // namespace win32
