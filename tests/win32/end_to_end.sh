@@ -6,70 +6,7 @@
 set -uo pipefail
 editor=$1
 launcher=$2
-: "${DISPLAY:?an X display is needed}" "${WINEPREFIX:?a Wine prefix is needed}"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL [$case]: $*"
-  failures=$((failures + 1))
-}
-
-# Compares two byte strings given as printf formats.
-expect_file() {
-  local what=$1 file=$2 format=$3
-  if ! cmp -s "$file" <(printf "$format"); then
-    fail "$what: $(od -c "$file" 2>&1 | head -20)"
-  fi
-}
-
-# A fresh folder with the editor in it; sets dir, state, cfg and their Windows names.
-fresh() {
-  case=$1
-  dir="$work/$case"
-  mkdir -p "$dir"
-  cp "$editor" "$dir/ferrowick-config.exe"
-  state="$dir/ferrowick-config.ini"
-  cfg="$dir/config.cfg"
-  wincfg="Z:${cfg//\//\\}"
-}
-
-# The editor state file naming path at left, top.
-write_state() {
-  printf '[MainForm]\r\nLeft=%s\r\nTop=%s\r\n\r\n[Settings]\r\nFilename=%s\r\n\r\n' "$1" "$2" "$3" >"$state"
-}
-
-# The id of the first shown window whose title matches, waiting up to 60 s.
-wait_window() {
-  local id
-  for _ in $(seq 1 600); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    if [[ -n $id ]]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-
-# Keys as the user types them, into the window given: focus it first, since
-# Wine takes no synthetic key events.
-press() {
-  xdotool windowfocus --sync "$1" 2>/dev/null || true
-  xdotool key "${@:2}"
-}
-
-wait_exit() {
-  local pid=$1
-  for _ in $(seq 1 600); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  wait "$pid"
-}
+source "$(dirname "$0")/common.sh"
 
 # --- Command-line mode: exact command lines through CreateProcessA -----------
 # Each line: the arguments after the program's name (printf format), the name
@@ -218,8 +155,4 @@ fi
 wait_exit "$pid" || fail "exit code $?"
 expect_file "state file with no file chosen" "$state" "[MainForm]\r\nLeft=100\r\nTop=100\r\n\r\n[Settings]\r\nFilename=\r\n\r\n"
 
-if ((failures)); then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all end-to-end cases passed"
+finish

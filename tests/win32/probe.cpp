@@ -1,0 +1,275 @@
+// Looks at the running editor from outside, as an accessibility tool would,
+// and answers one question on standard output (UTF-8, one answer a line). The
+// end-to-end tests ask it what the screen shows; components are named as in
+// the window's design and found by the control identifier rule the editor uses.
+//
+//   probe text NAME          the component's text
+//   probe rect NAME [ITEM]   screen rectangle "left top right bottom" of the
+//                            component, or of its radio item ITEM (0-based)
+//   probe client             screen rectangle of the main window's client area
+//   probe focus              design name of the control with the keyboard focus
+//                            ("NAME[ITEM]" for a radio item), "-" for none
+//   probe tab-order          the design's Tab stops in order, a radio group as
+//                            its checked item
+//   probe windows            the editor's visible top-level windows, one a line:
+//                            handle, class, rectangle, owner, enabled, title (tab-separated)
+//   probe texts HANDLE       the texts of that window's child controls
+//
+// Exit code 0 with an answer, 1 for a question it cannot answer, 2 when no
+// editor window is there.
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/window.h"
+#include "win32/control_ids.h"
+
+namespace {
+
+using design::Kind;
+using design::kLayout;
+
+constexpr UINT kTimeoutMs = 5000;
+
+void Print(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+std::string Utf8(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+  if (length > 0) ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+  return text;
+}
+
+// The window's text as its own process answers WM_GETTEXT (an edit keeps its
+// text to itself), with a timeout so that a hung editor fails the question.
+std::string TextOf(HWND window) {
+  DWORD_PTR length = 0;
+  if (!::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &length)) return {};
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  ::SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                        kTimeoutMs, &copied);
+  text.resize(copied);
+  return Utf8(text);
+}
+
+std::string RectText(const RECT& rect) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%ld %ld %ld %ld", rect.left, rect.top, rect.right, rect.bottom);
+  return text;
+}
+
+std::string HandleText(HWND window) {
+  char text[32];
+  std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
+  return text;
+}
+
+// The descendant of parent with this control identifier.
+HWND FindControl(HWND parent, int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  ::EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(data);
+        if (::GetDlgCtrlID(child) != search->id) return TRUE;
+        search->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::size_t IndexOfName(std::string_view name) {
+  const std::size_t index = design::IndexOf(name);
+  if (index == std::size(kLayout)) {
+    std::fprintf(stderr, "no component named %.*s\n", static_cast<int>(name.size()), name.data());
+    std::exit(1);
+  }
+  return index;
+}
+
+HWND ControlNamed(HWND main, std::string_view name) {
+  HWND control = FindControl(main, win32::ControlId(IndexOfName(name)));
+  if (!control) {
+    std::fprintf(stderr, "no control for %.*s\n", static_cast<int>(name.size()), name.data());
+    std::exit(1);
+  }
+  return control;
+}
+
+HWND RadioItem(HWND main, std::size_t index, std::size_t item) {
+  return FindControl(main, win32::RadioItemId(index, item));
+}
+
+// The design name of one of the main window's controls; "-" for any other window.
+std::string NameOf(HWND main, HWND control) {
+  if (!control || !::IsChild(main, control)) return "-";
+  const int id = ::GetDlgCtrlID(control);
+  if (id >= win32::kFirstRadioItemId) {
+    const auto offset = static_cast<std::size_t>(id - win32::kFirstRadioItemId);
+    const std::size_t index = offset / 10;
+    const std::size_t item = offset % 10;
+    if (index < std::size(kLayout) && win32::RadioItemId(index, item) == id) {
+      return std::string(kLayout[index].name) + "[" + std::to_string(item) + "]";
+    }
+  } else if (id >= win32::kFirstControlId) {
+    const auto index = static_cast<std::size_t>(id - win32::kFirstControlId);
+    if (index < std::size(kLayout)) return std::string(kLayout[index].name);
+  }
+  return "-";
+}
+
+bool TakesFocus(Kind kind) {
+  switch (kind) {
+    case Kind::Edit:
+    case Kind::CheckBox:
+    case Kind::RadioGroup:
+    case Kind::TrackBar:
+    case Kind::Button:
+      return true;
+    case Kind::GroupBox:
+    case Kind::Label:
+    case Kind::UpDown:
+      return false;
+  }
+  return false;
+}
+
+// The rows in design order are the Tab order: a group box's children follow
+// it; the stops are the rows that take the focus, a radio group by its checked item.
+void TabOrder(HWND main) {
+  for (std::size_t index = 0; index < std::size(kLayout); ++index) {
+    const design::Component& part = kLayout[index];
+    if (!TakesFocus(part.kind)) continue;
+    if (part.kind != Kind::RadioGroup) {
+      Print(part.name);
+      continue;
+    }
+    std::string checked = "-";
+    for (std::size_t item = 0; item < design::ItemCount(part); ++item) {
+      DWORD_PTR state = 0;
+      HWND button = RadioItem(main, index, item);
+      if (button && ::SendMessageTimeoutW(button, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &state) &&
+          state == BST_CHECKED) {
+        checked = std::to_string(item);
+      }
+    }
+    Print(std::string(part.name) + "[" + checked + "]");
+  }
+}
+
+void Windows(HWND main) {
+  DWORD process = 0;
+  ::GetWindowThreadProcessId(main, &process);
+  struct Listing {
+    DWORD process;
+    std::vector<HWND> windows;
+  } listing{process, {}};
+  ::EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* listing = reinterpret_cast<Listing*>(data);
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(window, &owner);
+        if (owner == listing->process && ::IsWindowVisible(window)) listing->windows.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&listing));
+  for (HWND window : listing.windows) {
+    wchar_t className[256] = {};
+    ::GetClassNameW(window, className, 256);
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    Print(HandleText(window) + "\t" + Utf8(className) + "\t" + RectText(rect) + "\t" +
+          HandleText(::GetWindow(window, GW_OWNER)) + "\t" + (::IsWindowEnabled(window) ? "enabled" : "disabled") +
+          "\t" + TextOf(window));
+  }
+}
+
+void Texts(HWND window) {
+  std::vector<HWND> children;
+  ::EnumChildWindows(
+      window,
+      [](HWND child, LPARAM data) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&children));
+  for (HWND child : children) Print(TextOf(child));
+}
+
+int Usage() {
+  std::fputs("usage: probe text NAME | rect NAME [ITEM] | client | focus | tab-order | windows | texts HANDLE\n",
+             stderr);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  _setmode(_fileno(stdout), _O_BINARY);
+  if (argc < 2) return Usage();
+  const std::string_view question = argv[1];
+  HWND main = ::FindWindowW(L"TMainForm", nullptr);
+  if (!main) {
+    std::fputs("no editor window\n", stderr);
+    return 2;
+  }
+
+  if (question == "text" && argc == 3) {
+    Print(TextOf(ControlNamed(main, argv[2])));
+  } else if (question == "rect" && (argc == 3 || argc == 4)) {
+    HWND control = ControlNamed(main, argv[2]);
+    if (argc == 4) {
+      const std::size_t index = IndexOfName(argv[2]);
+      const long item = std::strtol(argv[3], nullptr, 10);
+      if (kLayout[index].kind != Kind::RadioGroup || item < 0 ||
+          static_cast<std::size_t>(item) >= design::ItemCount(kLayout[index])) {
+        return Usage();
+      }
+      control = RadioItem(main, index, static_cast<std::size_t>(item));
+      if (!control) return 1;
+    }
+    RECT rect{};
+    ::GetWindowRect(control, &rect);
+    Print(RectText(rect));
+  } else if (question == "client" && argc == 2) {
+    RECT rect{};
+    ::GetClientRect(main, &rect);
+    ::MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    Print(RectText(rect));
+  } else if (question == "focus" && argc == 2) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(main, nullptr), &info)) return 1;
+    Print(NameOf(main, info.hwndFocus));
+  } else if (question == "tab-order" && argc == 2) {
+    TabOrder(main);
+  } else if (question == "windows" && argc == 2) {
+    Windows(main);
+  } else if (question == "texts" && argc == 3) {
+    HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::strtoull(argv[2], nullptr, 0)));
+    if (!::IsWindow(window)) return 1;
+    Texts(window);
+  } else {
+    return Usage();
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
