@@ -98,10 +98,19 @@ point() {
 }
 
 # The line of `ask windows` for the editor's first visible top-level window of
-# this class whose title matches the extended regular expression: handle,
-# class, rectangle, owner, enabled state, title (tab-separated).
+# this class (any when empty) whose title matches the extended regular
+# expression: handle, class, rectangle, owner, enabled state, title (tab-separated).
 window_line() {
-  ask windows | awk -F'\t' -v class="$1" -v title="$2" '$2 == class && $6 ~ title' | head -1
+  ask windows | awk -F'\t' -v class="$1" -v title="$2" '(class == "" || $2 == class) && $6 ~ title' | head -1
+}
+
+# Waits up to 5 s until no visible window of the editor's has such a title.
+wait_gone() {
+  for _ in $(seq 1 50); do
+    [[ -z $(window_line "" "$1") ]] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # Ends the script with the number of failures.

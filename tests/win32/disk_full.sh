@@ -49,8 +49,12 @@ for kind in single hard-linked; do
   # Enter with the focus in the name field is the write button.
   press "$id" Return
   if box=$(wait_window "^ferrowick-config$"); then
-    IFS=$'\t' read -r handle class _ _ _ _ < <(window_line '#32770' '^ferrowick-config$')
+    IFS=$'\t' read -r handle class _ owner _ _ < <(window_line '#32770' '^ferrowick-config$')
     [[ $class == "#32770" ]] || fail "the exception display is no message box: '$class'"
+    # Owned by the program's application window, which carries the same title.
+    IFS=$'\t' read -r _ class _ _ _ title < <(ask window "$owner")
+    [[ $class != TMainForm && $title == ferrowick-config ]] ||
+      fail "the exception display is owned by $owner, a $class titled '$title'"
     ask texts "$handle" | grep -qxF "$write_error" || fail "exception display text: $(ask texts "$handle")"
     IFS=$'\t' read -r _ _ _ _ enabled _ < <(window_line TMainForm .)
     [[ $enabled == disabled ]] || fail "the main window is $enabled while the exception display is open"

@@ -13,7 +13,10 @@
 //                            its checked item
 //   probe windows            the editor's visible top-level windows, one a line:
 //                            handle, class, rectangle, owner, enabled, title (tab-separated)
+//   probe window HANDLE      that line for one top-level window of the editor's,
+//                            shown or not
 //   probe texts HANDLE       the texts of that window's child controls
+//   probe monitor            screen rectangle of the monitor that holds the main window
 //
 // Exit code 0 with an answer, 1 for a question it cannot answer, 2 when no
 // editor window is there.
@@ -176,9 +179,24 @@ void TabOrder(HWND main) {
   }
 }
 
-void Windows(HWND main) {
+DWORD ProcessOf(HWND window) {
   DWORD process = 0;
-  ::GetWindowThreadProcessId(main, &process);
+  ::GetWindowThreadProcessId(window, &process);
+  return process;
+}
+
+std::string WindowLine(HWND window) {
+  wchar_t className[256] = {};
+  ::GetClassNameW(window, className, 256);
+  RECT rect{};
+  ::GetWindowRect(window, &rect);
+  return HandleText(window) + "\t" + Utf8(className) + "\t" + RectText(rect) + "\t" +
+         HandleText(::GetWindow(window, GW_OWNER)) + "\t" + (::IsWindowEnabled(window) ? "enabled" : "disabled") +
+         "\t" + TextOf(window);
+}
+
+void Windows(HWND main) {
+  const DWORD process = ProcessOf(main);
   struct Listing {
     DWORD process;
     std::vector<HWND> windows;
@@ -192,15 +210,7 @@ void Windows(HWND main) {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&listing));
-  for (HWND window : listing.windows) {
-    wchar_t className[256] = {};
-    ::GetClassNameW(window, className, 256);
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    Print(HandleText(window) + "\t" + Utf8(className) + "\t" + RectText(rect) + "\t" +
-          HandleText(::GetWindow(window, GW_OWNER)) + "\t" + (::IsWindowEnabled(window) ? "enabled" : "disabled") +
-          "\t" + TextOf(window));
-  }
+  for (HWND window : listing.windows) Print(WindowLine(window));
 }
 
 void Texts(HWND window) {
@@ -216,7 +226,8 @@ void Texts(HWND window) {
 }
 
 int Usage() {
-  std::fputs("usage: probe text NAME | rect NAME [ITEM] | client | focus | tab-order | windows | texts HANDLE\n",
+  std::fputs("usage: probe text NAME | rect NAME [ITEM] | client | focus | tab-order | windows | window HANDLE | "
+             "texts HANDLE | monitor\n",
              stderr);
   return 1;
 }
@@ -264,10 +275,20 @@ int main(int argc, char** argv) {
     TabOrder(main);
   } else if (question == "windows" && argc == 2) {
     Windows(main);
-  } else if (question == "texts" && argc == 3) {
+  } else if ((question == "window" || question == "texts") && argc == 3) {
     HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::strtoull(argv[2], nullptr, 0)));
     if (!::IsWindow(window)) return 1;
-    Texts(window);
+    if (question == "texts") {
+      Texts(window);
+    } else {
+      if (ProcessOf(window) != ProcessOf(main) || ::GetAncestor(window, GA_PARENT) != ::GetDesktopWindow()) return 1;
+      Print(WindowLine(window));
+    }
+  } else if (question == "monitor" && argc == 2) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetMonitorInfoW(::MonitorFromWindow(main, MONITOR_DEFAULTTONEAREST), &info)) return 1;
+    Print(RectText(info.rcMonitor));
   } else {
     return Usage();
   }
