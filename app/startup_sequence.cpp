@@ -6,6 +6,7 @@
 #include "app/command_line_mode.h"
 #include "app/editor_state_file.h"
 #include "app/error_box_text.h"
+#include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/process.h"
 
@@ -19,8 +20,9 @@ const void* CodeOf(Function* function) {
 
 void ReportError(std::string_view className, std::string_view message, const void* stepCode,
                  const std::function<void(const std::string&)>& showErrorBox) {
-  const std::string text = ErrorBoxText(className, platform::FileNameOf(platform::ExecutablePath()),
-                                        platform::ImageOffset(stepCode), message);
+  const std::string module(platform::FileNameOf(platform::ExecutablePath()));
+  const std::string text =
+      ErrorBoxText(className, platform::FileNameForMessage(module), platform::ImageOffset(stepCode), message);
   // Also for logs, and for runs that nobody watches.
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);

@@ -48,6 +48,10 @@ std::optional<std::string> CodePageToUtf8(std::string_view text) {
   return FromWide(CP_UTF8, *wide);
 }
 
+std::string FileNameForMessage(std::string_view fileName) {
+  return CodePageToUtf8(fileName).value_or(std::string(fileName));
+}
+
 std::optional<std::string> Utf8ToCodePage(std::string_view utf8) {
   const auto wide = ToWide(CP_UTF8, utf8);
   if (!wide) return std::nullopt;

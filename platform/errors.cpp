@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/codepage.h"
+
 namespace platform {
 
 Exception::Exception(std::string className, std::string message)
@@ -17,10 +19,10 @@ std::string FormatWithFileName(std::string_view format, std::string_view fileNam
 }
 
 EFOpenError::EFOpenError(std::string_view fileName)
-    : Exception("EFOpenError", FormatWithFileName("ファイル %s は開けません", fileName)) {}
+    : Exception("EFOpenError", FormatWithFileName("ファイル %s は開けません", FileNameForMessage(fileName))) {}
 
 EFCreateError::EFCreateError(std::string_view fileName)
-    : Exception("EFCreateError", FormatWithFileName("ファイル %s を作成できません", fileName)) {}
+    : Exception("EFCreateError", FormatWithFileName("ファイル %s を作成できません", FileNameForMessage(fileName))) {}
 
 EWriteError::EWriteError() : Exception("EWriteError", "ストリームへの書き込みエラー") {}
 

@@ -1,6 +1,7 @@
 #pragma once
 // The errors the file layer and the number conversions raise. Each carries the
-// type name shown by the program-level error box and a fixed message (UTF-8).
+// type name shown by the program-level error box and a fixed message (UTF-8,
+// a file name in it too).
 
 #include <exception>
 #include <string>

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/codepage.h"
+
 namespace test_support {
 
 template <typename Error, typename Body>
@@ -23,10 +25,13 @@ template <typename Error, typename Body>
   return ::testing::AssertionFailure() << "nothing thrown";
 }
 
+// The file errors' messages; the name as messages spell it (UTF-8).
 inline std::string CreateMessage(std::string_view name) {
-  return "ファイル " + std::string(name) + " を作成できません";
+  return "ファイル " + platform::FileNameForMessage(name) + " を作成できません";
 }
-inline std::string OpenMessage(std::string_view name) { return "ファイル " + std::string(name) + " は開けません"; }
+inline std::string OpenMessage(std::string_view name) {
+  return "ファイル " + platform::FileNameForMessage(name) + " は開けません";
+}
 inline const std::string kWriteMessage = "ストリームへの書き込みエラー";
 
 }  // namespace test_support

@@ -107,6 +107,17 @@ TEST(ReplaceFileContent, ShiftJisNameWithABackslashTrailByte) {
   EXPECT_EQ(folder.Entries(), std::set<std::wstring>{L"\u8868.cfg"});
 }
 
+// Messages are UTF-8 whatever the code page: a Shift-JIS name is shown as
+// the characters it spells, not as its bytes.
+TEST(FileErrors, NameTheFileInUtf8) {
+  Folder folder;
+  const std::string name = folder / "\x95\x5C\x83\x5C.cfg";  // 表ソ.cfg
+  const std::string shown = folder / "表ソ.cfg";
+  EXPECT_TRUE(Throws<EFOpenError>([&] { ReadWholeFile(name); }, "ファイル " + shown + " は開けません"));
+  EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(folder / "\x95\x5C\x83\x5C\\gone.cfg", kNew); },
+                                    "ファイル " + folder / "表ソ\\gone.cfg" + " を作成できません"));
+}
+
 TEST(ReplaceFileContent, KeepsTheFilesAttributesAndHardLinks) {
   Folder folder;
   WriteW(folder.Wide(L"hidden.cfg"), kOld);
