@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "design/text_rules.h"
 #include "design/window.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -41,17 +42,7 @@ WindowFontChoice ChooseWindowFont() {
   return {};
 }
 
-// The display appends "." unless the message already ends in a character that
-// sorts at or before it ("." itself, ")", "!", a blank). The program-level
-// error box (app/error_box.h) appends it unless the text ends in "." alone.
-// The rules differ on purpose: this display shows the program's own messages
-// while it goes on running, and any closing punctuation already ends them; the
-// error box reports whatever escaped just before the program ends, and touches
-// that text only to close a bare sentence.
-QString ExceptionText(const QString& message) {
-  if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
-  return message;
-}
+QString ExceptionText(const char* message) { return QString::fromStdString(design::ExceptionText(message)); }
 
 // The first non-empty hint from widget up through its parents, stopping at its
 // window.
@@ -138,8 +129,9 @@ void SetHint(QWidget* widget, const QString& hint) {
 QString HintOf(const QWidget* widget) { return widget->property(kHintProperty).toString(); }
 
 QString GetLongHint(const QString& hint) {
-  const auto bar = hint.indexOf(QLatin1Char('|'));
-  return bar < 0 ? hint : hint.mid(bar + 1);
+  const QByteArray text = hint.toUtf8();
+  const std::string_view longPart = design::GetLongHint(std::string_view(text.constData(), text.size()));
+  return QString::fromUtf8(longPart.data(), static_cast<qsizetype>(longPart.size()));
 }
 
 Application& Application::Instance() {
@@ -200,7 +192,7 @@ void Application::UpdateHint() {
 
 void Application::ShowException(const std::exception& error) {
   HintFreeze freeze;
-  dialogs_->ShowMessage(title_, ExceptionText(QString::fromUtf8(error.what())));
+  dialogs_->ShowMessage(title_, ExceptionText(error.what()));
 }
 
 }  // namespace ui
