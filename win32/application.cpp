@@ -11,10 +11,16 @@ constexpr wchar_t kApplicationClass[] = L"TApplication";
 // not inside the system's restore, which may not be re-entered by a dialog.
 constexpr UINT kFirstRestore = WM_APP + 1;
 
-BOOL CALLBACK DisableWindow(HWND window, LPARAM list) {
-  if (::IsWindowVisible(window) && ::IsWindowEnabled(window)) {
+struct Disabling {
+  HWND owner;
+  std::vector<HWND>* disabled;
+};
+
+BOOL CALLBACK DisableWindow(HWND window, LPARAM context) {
+  auto* disabling = reinterpret_cast<Disabling*>(context);
+  if (window != disabling->owner && ::IsWindowVisible(window) && ::IsWindowEnabled(window)) {
     ::EnableWindow(window, FALSE);
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    disabling->disabled->push_back(window);
   }
   return TRUE;
 }
@@ -90,8 +96,9 @@ LRESULT TApplication::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcW(window_, message, wParam, lParam);
 }
 
-ProgramModal::ProgramModal() : active_(::GetActiveWindow()), focus_(::GetFocus()) {
-  ::EnumThreadWindows(::GetCurrentThreadId(), &DisableWindow, reinterpret_cast<LPARAM>(&disabled_));
+ProgramModal::ProgramModal(HWND owner) : active_(::GetActiveWindow()), focus_(::GetFocus()) {
+  Disabling disabling{owner, &disabled_};
+  ::EnumThreadWindows(::GetCurrentThreadId(), &DisableWindow, reinterpret_cast<LPARAM>(&disabling));
 }
 
 ProgramModal::~ProgramModal() {

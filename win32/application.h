@@ -44,12 +44,14 @@ class TApplication {
   std::function<void()> onFirstRestore_;
 };
 
-// For its lifetime every enabled window of the program is disabled, as a
-// dialog owned by the application window needs; afterwards they are enabled
-// again and the window that was active gets the focus back.
+// For its lifetime every other visible, enabled window of the program is
+// disabled, as a system dialog owned by `owner` needs; the dialog disables and
+// enables its owner itself, in the order that keeps the program in the
+// foreground. Afterwards the windows are enabled again and the window that
+// was active gets the focus back.
 class ProgramModal {
  public:
-  ProgramModal();
+  explicit ProgramModal(HWND owner);
   ~ProgramModal();
   ProgramModal(const ProgramModal&) = delete;
   ProgramModal& operator=(const ProgramModal&) = delete;

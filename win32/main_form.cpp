@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/locale.h"
+#include "design/text_rules.h"
 #include "win32/application.h"
 #include "win32/control_ids.h"
 #include "win32/message_dialog.h"
@@ -36,20 +37,6 @@ constexpr std::size_t kWriteButtonIndex = design::IndexOf(design::kWriteButton);
 constexpr std::size_t kHintLabelIndex = design::IndexOf(design::kHintLabel);
 constexpr int kWriteButtonId = ControlId(kWriteButtonIndex);
 constexpr int kOpenButtonId = ControlId(kOpenButtonIndex);
-
-// The long part of a hint: the text after the first "|", or the whole text.
-std::string GetLongHint(std::string_view hint) {
-  const auto bar = hint.find('|');
-  return std::string(bar == std::string_view::npos ? hint : hint.substr(bar + 1));
-}
-
-// The exception display ends a message with "." unless its last character
-// already sorts at or before it ("." itself, ")", "!", a blank).
-std::wstring ExceptionText(std::string_view message) {
-  std::string text(message);
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-  return FromDesign(text);
-}
 
 // The name edit takes at most this many bytes of ANSI code-page text when the
 // user types or pastes; a load may put a longer text there.
@@ -372,8 +359,8 @@ void TMainForm::Guarded(void (TMainForm::*handler)()) {
 }
 
 void TMainForm::ShowException(const std::exception& error) {
-  const ProgramModal modal;
-  ::MessageBoxW(application_.Handle(), ExceptionText(error.what()).c_str(), application_.Title().c_str(),
+  const ProgramModal modal(application_.Handle());
+  ::MessageBoxW(application_.Handle(), FromDesign(design::ExceptionText(error.what())).c_str(), application_.Title().c_str(),
                 MB_OK | MB_ICONERROR);
 }
 
@@ -400,7 +387,7 @@ void TMainForm::SetConfigFileNameButtonClick() {
   const std::string filter = std::string(design::kOpenFilterName) + '\0' + std::string(design::kOpenFilterPattern) +
                              '\0' + '\0';
   const std::string defaultExtension(design::kOpenDefaultExtension);
-  const ProgramModal modal;
+  const ProgramModal modal(application_.Handle());
   DialogPlace place{modal.Active() ? modal.Active() : window_};
   OPENFILENAMEA dialog{};
   dialog.lStructSize = sizeof dialog;
@@ -438,16 +425,24 @@ std::string TMainForm::HintAt(POINT client) const {
     if (::PtInRect(&rect, client) && ::IsWindowVisible(controls_[index])) found = index;
   }
   while (found < std::size(kLayout)) {
-    if (!kLayout[found].hint.empty()) return GetLongHint(kLayout[found].hint);
+    if (!kLayout[found].hint.empty()) return std::string(design::GetLongHint(kLayout[found].hint));
     if (kLayout[found].parent.empty()) break;
     found = design::IndexOf(kLayout[found].parent);
   }
   return {};
 }
 
+void TMainForm::RememberFocus() {
+  HWND focus = ::GetFocus();
+  if (focus && ::IsChild(window_, focus)) lastFocus_ = focus;
+}
+
 void TMainForm::Idle() {
-  // The default-button frame follows the focus, whichever way it moved.
+  // The default-button frame follows the focus, whichever way it moved; the
+  // focus is kept for when the window is next activated, since disabling the
+  // window for a dialog takes it away.
   UpdateDefaultButton();
+  RememberFocus();
   POINT cursor{};
   std::string hint;
   if (::GetCursorPos(&cursor)) {
@@ -467,7 +462,7 @@ void TMainForm::Idle() {
 
 void TMainForm::DisplayHint() {
   HWND label = controls_[kHintLabelIndex];
-  const std::wstring text = FromDesign(GetLongHint(hint_));
+  const std::wstring text = FromDesign(design::GetLongHint(hint_));
   ::SetWindowTextW(label, text.c_str());
   FitLabel(label, text, font_, LabelRoom(kHintLabelIndex));
 }
@@ -601,18 +596,19 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_ACTIVATE:
-      // Activated with no control focused yet: the first Tab stop takes the focus.
-      if (LOWORD(wParam) != WA_INACTIVE) {
-        HWND focus = ::GetFocus();
-        if (focus == nullptr || focus == window_ || !::IsChild(window_, focus)) {
-          if (HWND first = ::GetNextDlgTabItem(window_, nullptr, FALSE)) {
-            ::SetFocus(first);
-            ::SendMessageW(first, EM_SETSEL, 0, -1);
-          }
-        }
-        return 0;
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        RememberFocus();
+        break;
       }
-      break;
+      // Activated again: the control that had the focus gets it back. The
+      // first time no control has had it, so the first Tab stop takes it.
+      if (lastFocus_ && ::IsWindow(lastFocus_) && ::IsWindowVisible(lastFocus_) && ::IsWindowEnabled(lastFocus_)) {
+        ::SetFocus(lastFocus_);
+      } else if (HWND first = ::GetNextDlgTabItem(window_, nullptr, FALSE)) {
+        ::SetFocus(first);
+        ::SendMessageW(first, EM_SETSEL, 0, -1);
+      }
+      return 0;
     case WM_SYSCOMMAND:
       // Minimizing the window minimizes the application: its taskbar entry stays.
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {

@@ -90,11 +90,14 @@ class TMainForm : public config::SettingControls {
   // The button that Enter presses: the focused one, else the write button.
   HWND ActiveButton() const;
   void UpdateDefaultButton();
+  // Notes the control with the focus, if it is one of this window's.
+  void RememberFocus();
   HWND ControlOfRow(std::size_t row) const { return controls_[layoutOfRow_[row]]; }
 
   TApplication& application_;
   HWND window_ = nullptr;
   int textHeight_;
+  HWND lastFocus_ = nullptr;
   HFONT font_ = nullptr;
   // One window per layout row; a radio group's items are in radioItems_.
   std::array<HWND, std::size(design::kLayout)> controls_{};

@@ -97,7 +97,7 @@ void ShowErrorMessage(HWND owner, const std::wstring& title, const std::wstring&
   const int bodyHeight = std::max<int>(kIconSize, textSize.cy);
   const int clientWidth = std::max<int>(textLeft + textSize.cx + kMargin, kButtonWidth + 2 * kMargin);
   const int clientHeight = kMargin + bodyHeight + kMargin + kButtonHeight + kMargin;
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
   RECT outer{0, 0, clientWidth, clientHeight};
   ::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
@@ -125,7 +125,9 @@ void ShowErrorMessage(HWND owner, const std::wstring& title, const std::wstring&
   HWND button = child(L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, (clientWidth - kButtonWidth) / 2,
                       clientHeight - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, IDOK);
 
-  // Modal to the owner: it takes no input until the dialog is gone.
+  // Modal to the owner: it takes no input until the dialog is gone, and then
+  // its focused control has the focus again.
+  HWND focus = ::GetFocus();
   const bool ownerWasEnabled = owner && ::IsWindowEnabled(owner);
   if (ownerWasEnabled) ::EnableWindow(owner, FALSE);
   ::ShowWindow(dialog, SW_SHOWNORMAL);
@@ -153,6 +155,7 @@ void ShowErrorMessage(HWND owner, const std::wstring& title, const std::wstring&
   // The owner first, so that it becomes the active window again.
   if (ownerWasEnabled) ::EnableWindow(owner, TRUE);
   ::DestroyWindow(dialog);
+  if (focus && ::IsWindow(focus)) ::SetFocus(focus);
   if (font) ::DeleteObject(font);
   if (quit) ::PostQuitMessage(quitCode);
 }
