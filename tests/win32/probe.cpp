@@ -11,6 +11,7 @@
 //                            ("NAME[ITEM]" for a radio item), "-" for none
 //   probe tab-order          the design's Tab stops in order, a radio group as
 //                            its checked item
+//   probe default-button     the push buttons drawn with the default-button frame
 //   probe windows            the editor's visible top-level windows, one a line:
 //                            handle, class, rectangle, owner, enabled, title (tab-separated)
 //   probe window HANDLE      that line for one top-level window of the editor's,
@@ -195,6 +196,14 @@ std::string WindowLine(HWND window) {
          "\t" + TextOf(window);
 }
 
+void DefaultButtons(HWND main) {
+  for (const design::Component& part : kLayout) {
+    if (part.kind != Kind::Button) continue;
+    const LONG_PTR style = ::GetWindowLongPtrW(ControlNamed(main, part.name), GWL_STYLE);
+    if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) Print(part.name);
+  }
+}
+
 void Windows(HWND main) {
   const DWORD process = ProcessOf(main);
   struct Listing {
@@ -226,8 +235,8 @@ void Texts(HWND window) {
 }
 
 int Usage() {
-  std::fputs("usage: probe text NAME | rect NAME [ITEM] | client | focus | tab-order | windows | window HANDLE | "
-             "texts HANDLE | monitor\n",
+  std::fputs("usage: probe text NAME | rect NAME [ITEM] | client | focus | tab-order | default-button | windows | "
+             "window HANDLE | texts HANDLE | monitor\n",
              stderr);
   return 1;
 }
@@ -273,6 +282,8 @@ int main(int argc, char** argv) {
     Print(NameOf(main, info.hwndFocus));
   } else if (question == "tab-order" && argc == 2) {
     TabOrder(main);
+  } else if (question == "default-button" && argc == 2) {
+    DefaultButtons(main);
   } else if (question == "windows" && argc == 2) {
     Windows(main);
   } else if ((question == "window" || question == "texts") && argc == 3) {

@@ -93,7 +93,8 @@ check_open_dialog() {
   fi
 }
 
-# --- Tab and Shift+Tab walk the design's Tab order; the description line stays --
+# --- Tab and Shift+Tab walk the design's Tab order; the description line stays;
+# the default-button frame is on the focused button, else on the write button --
 if start_editor tab-order; then
   mapfile -t order < <(ask tab-order)
   [[ ${order[*]} == *"raderposRadioGroup[1]"*"balltypeRadioGroup[1]"* ]] ||
@@ -118,6 +119,8 @@ if start_editor tab-order; then
     fi
     hint=$(ask text HintLabel)
     [[ $hint == "$pointed" ]] || fail "$key to $expected changed the description line to '$hint'"
+    framed=$([[ $expected == SetConfigFileNameButton ]] && echo "$expected" || echo SaveConfigFileButton)
+    await "$framed" default-button || fail "focus on $expected: the default-button frame on '$answer'"
   done
   sleep 0.5
   hint=$(ask text HintLabel)
