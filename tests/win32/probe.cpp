@@ -18,6 +18,11 @@
 //                            shown or not
 //   probe texts HANDLE       the texts of that window's child controls
 //   probe monitor            screen rectangle of the monitor that holds the main window
+//   probe state WHICH        how the main window or the application window
+//                            (WHICH: main, application) is shown: hidden,
+//                            minimized, maximized or normal
+//   probe restore            restores the application as a click on its
+//                            taskbar entry does
 //
 // Exit code 0 with an answer, 1 for a question it cannot answer, 2 when no
 // editor window is there.
@@ -234,9 +239,26 @@ void Texts(HWND window) {
   for (HWND child : children) Print(TextOf(child));
 }
 
+// The application window: the main window's owner, of the application's class.
+HWND ApplicationOf(HWND main) {
+  HWND owner = ::GetWindow(main, GW_OWNER);
+  wchar_t className[256] = {};
+  if (!owner || !::GetClassNameW(owner, className, 256) || std::wstring_view(className) != L"TApplication") {
+    return nullptr;
+  }
+  return owner;
+}
+
+const char* ShowState(HWND window) {
+  if (!::IsWindowVisible(window)) return "hidden";
+  if (::IsIconic(window)) return "minimized";
+  if (::IsZoomed(window)) return "maximized";
+  return "normal";
+}
+
 int Usage() {
   std::fputs("usage: probe text NAME | rect NAME [ITEM] | client | focus | tab-order | default-button | windows | "
-             "window HANDLE | texts HANDLE | monitor\n",
+             "window HANDLE | texts HANDLE | monitor | state main|application | restore\n",
              stderr);
   return 1;
 }
@@ -300,6 +322,14 @@ int main(int argc, char** argv) {
     info.cbSize = sizeof info;
     if (!::GetMonitorInfoW(::MonitorFromWindow(main, MONITOR_DEFAULTTONEAREST), &info)) return 1;
     Print(RectText(info.rcMonitor));
+  } else if (question == "state" && argc == 3) {
+    const std::string_view which = argv[2];
+    HWND window = which == "main" ? main : which == "application" ? ApplicationOf(main) : nullptr;
+    if (!window) return 1;
+    Print(ShowState(window));
+  } else if (question == "restore" && argc == 2) {
+    HWND application = ApplicationOf(main);
+    if (!application || !::PostMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0)) return 1;
   } else {
     return Usage();
   }
