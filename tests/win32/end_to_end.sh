@@ -2,10 +2,11 @@
 # End-to-end tests of the Windows executable under Wine: it is started as a
 # user or another program would start it and driven with xdotool. Needs
 # DISPLAY, WINEPREFIX and Japanese settings (scripts/test-windows.sh).
-# Arguments: the editor's .exe, the exact-command-line launcher's .exe.
+# Arguments: the editor's .exe, the exact-command-line launcher's .exe, the probe's .exe.
 set -uo pipefail
 editor=$1
 launcher=$2
+probe=$3
 source "$(dirname "$0")/common.sh"
 
 # --- Command-line mode: exact command lines through CreateProcessA -----------
@@ -85,6 +86,20 @@ if id=$(wait_window "Ferrowick Config Editor - Z:"); then
   press "$id" alt+F4
   if box=$(wait_window "アプリケーション エラー"); then
     sleep 1
+    # Read from the screen: no owner, the exact title, and the two lines.
+    IFS=$'\t' read -r handle class _ owner _ title < <(window_line '#32770' '^アプリケーション エラー$')
+    [[ $title == "アプリケーション エラー" && $owner == 0x0 ]] ||
+      fail "error box titled '$title', class '$class', owner '$owner'"
+    mapfile -t lines < <(ask texts "$handle" | tr -d '\r')
+    first_line='^EFCreateError がモジュール ferrowick-config\.exe の [0-9A-F]{8} で発生しました。$'
+    seen=0
+    for ((i = 0; i < ${#lines[@]}; i++)); do
+      [[ ${lines[i]} =~ $first_line ]] || continue
+      seen=1
+      [[ ${lines[i + 1]-} == "ファイル Z:${state//\//\\} を作成できません." ]] ||
+        fail "error box second line: '${lines[i + 1]-}'"
+    done
+    ((seen)) || fail "error box texts: $(printf '%s|' "${lines[@]}")"
     press "$box" Return
   else
     fail "no error box"
@@ -113,8 +128,11 @@ if id=$(wait_window "Ferrowick Config Editor - Z:"); then
   sleep 1
   press "$id" Return
   # Titled with the application title: the executable's name, cut and lowered.
-  if box=$(wait_window "^Ferrowick-config$"); then
+  if box=$(wait_window "^ferrowick-config$"); then
     sleep 1
+    # The X search ignores case; the probe's comparison does not.
+    IFS=$'\t' read -r _ _ _ _ _ title < <(window_line '#32770' '^ferrowick-config$')
+    [[ $title == ferrowick-config ]] || fail "exception display titled '$title'"
     press "$box" Return
   else
     fail "no exception display"
@@ -127,6 +145,47 @@ fi
 wait_exit "$pid" || fail "exit code $?"
 chmod 644 "$cfg"
 expect_file "configuration file unchanged" "$cfg" "[player]\r\nname=Old\r\n"
+
+# --- The same under a mixed-case program name, the file in a folder with a
+# Japanese name: the title and the message spell both as they are -----------
+fresh exception-display-japanese-folder
+mkdir "$dir/ゲーム"
+cfg="$dir/ゲーム/config.cfg"
+wincfg="Z:${cfg//\//\\}"
+printf '[player]\r\nname=Old\r\n' >"$cfg"
+chmod 444 "$cfg"
+cp "$editor" "$dir/CfgEdit.exe"
+state="$dir/CfgEdit.ini"
+# The state file holds the path in the ANSI code page.
+ansicfg=$(printf '%s' "$wincfg" | iconv -f UTF-8 -t CP932)
+write_state 30 40 "$ansicfg"
+wine "$dir/CfgEdit.exe" >"$dir/out" 2>&1 &
+pid=$!
+if id=$(wait_window "Ferrowick Config Editor - Z:"); then
+  IFS=$'\t' read -r _ _ _ _ _ title < <(window_line TMainForm .)
+  [[ $title == "Ferrowick Config Editor - $wincfg" ]] || fail "caption '$title'"
+  sleep 1
+  press "$id" Return
+  if box=$(wait_window "^Cfgedit$"); then
+    sleep 1
+    IFS=$'\t' read -r handle _ _ _ _ title < <(window_line '#32770' '^Cfgedit$')
+    [[ $title == Cfgedit ]] || fail "exception display titled '$title'"
+    texts=$(ask texts "$handle")
+    grep -qxF "ファイル $wincfg を作成できません." <<<"$texts" || fail "exception display text: $texts"
+    press "$box" Return
+  else
+    fail "no exception display"
+  fi
+  sleep 1
+  press "$id" alt+F4
+else
+  fail "no window: $(cat "$dir/out")"
+fi
+wait_exit "$pid" || fail "exit code $?"
+chmod 644 "$cfg"
+expect_file "configuration file unchanged" "$cfg" "[player]\r\nname=Old\r\n"
+expect_file "state file of the mixed-case name" "$state" \
+  "[MainForm]\r\nLeft=30\r\nTop=40\r\n\r\n[Settings]\r\nFilename=${ansicfg//\\/\\\\}\r\n\r\n"
 
 # --- No file chosen: the open dialog first, then the write button's message ----
 fresh no-file
