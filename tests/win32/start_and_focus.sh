@@ -75,7 +75,13 @@ for remembered in none file; do
     [[ $w_title == "$caption" ]] || fail "caption '$w_title', expected '$caption'"
     [[ $(ask text nameEdit) == "$name" ]] || fail "name after the restore: '$(ask text nameEdit)', expected $name"
     [[ $(ask state application) != minimized ]] || fail "the application stays minimized"
+    # Where the state file put it (or the default place), and written back so at exit.
+    read -r left top _ <<<"$w_rect"
+    [[ $remembered == file ]] && place="60 70" || place="100 100"
+    [[ "$left $top" == "$place" ]] || fail "the main window at $left $top, expected $place"
     stop_editor "$id"
+    grep -q $'^Left='"${place% *}"$'\r$' "$state" && grep -q $'^Top='"${place#* }"$'\r$' "$state" ||
+      fail "state file at exit: $(od -c "$state" | head -5)"
   else
     fail "no main window after the restore: $(cat "$dir/out")"
     kill "$pid"
