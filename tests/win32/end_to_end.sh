@@ -118,33 +118,46 @@ chmod 644 "$state"
 expect_file "state file unchanged" "$state" "[MainForm]\r\nLeft=10\r\nTop=20\r\n\r\n[Settings]\r\nFilename=${wincfg//\\/\\\\}\r\n\r\n"
 
 # --- A file that cannot be written: the exception display, and the run goes on --
-fresh exception-display
-printf '[player]\r\nname=Old\r\n' >"$cfg"
-chmod 444 "$cfg"
-write_state 30 40 "$wincfg"
-wine "$dir/ferrowick-config.exe" >"$dir/out" 2>&1 &
-pid=$!
-if id=$(wait_window "Ferrowick Config Editor - Z:"); then
-  sleep 1
-  press "$id" Return
-  # Titled with the application title: the executable's name, cut and lowered.
-  if box=$(wait_window "^ferrowick-config$"); then
+# Starts the program of the fresh folder named exe on the read-only file cfg,
+# presses Enter to write, and expects the exception display titled exactly
+# title (the application title: the executable's name, cut and lowered) with
+# the file-create message for the path shown; the run then goes on and ends
+# normally, the file unchanged.
+expect_exception_display() {
+  local exe=$1 title=$2 shown=$3 id box handle seen texts
+  printf '[player]\r\nname=Old\r\n' >"$cfg"
+  chmod 444 "$cfg"
+  wine "$dir/$exe" >"$dir/out" 2>&1 &
+  pid=$!
+  if id=$(wait_window "Ferrowick Config Editor - Z:"); then
+    IFS=$'\t' read -r _ _ _ _ _ seen < <(window_line TMainForm .)
+    [[ $seen == "Ferrowick Config Editor - $shown" ]] || fail "caption '$seen'"
     sleep 1
-    # The X search ignores case; the probe's comparison does not.
-    IFS=$'\t' read -r _ _ _ _ _ title < <(window_line '#32770' '^ferrowick-config$')
-    [[ $title == ferrowick-config ]] || fail "exception display titled '$title'"
-    press "$box" Return
+    press "$id" Return
+    if box=$(wait_window "^$title\$"); then
+      sleep 1
+      # The X search ignores case; the probe's comparison does not.
+      IFS=$'\t' read -r handle _ _ _ _ seen < <(window_line '#32770' "^$title\$")
+      [[ $seen == "$title" ]] || fail "exception display titled '$seen'"
+      texts=$(ask texts "$handle")
+      grep -qxF "ファイル $shown を作成できません." <<<"$texts" || fail "exception display text: $texts"
+      press "$box" Return
+    else
+      fail "no exception display"
+    fi
+    sleep 1
+    press "$id" alt+F4
   else
-    fail "no exception display"
+    fail "no window: $(cat "$dir/out")"
   fi
-  sleep 1
-  press "$id" alt+F4
-else
-  fail "no window: $(cat "$dir/out")"
-fi
-wait_exit "$pid" || fail "exit code $?"
-chmod 644 "$cfg"
-expect_file "configuration file unchanged" "$cfg" "[player]\r\nname=Old\r\n"
+  wait_exit "$pid" || fail "exit code $?"
+  chmod 644 "$cfg"
+  expect_file "configuration file unchanged" "$cfg" "[player]\r\nname=Old\r\n"
+}
+
+fresh exception-display
+write_state 30 40 "$wincfg"
+expect_exception_display ferrowick-config.exe ferrowick-config "$wincfg"
 
 # --- The same under a mixed-case program name, the file in a folder with a
 # Japanese name: the title and the message spell both as they are -----------
@@ -152,38 +165,12 @@ fresh exception-display-japanese-folder
 mkdir "$dir/ゲーム"
 cfg="$dir/ゲーム/config.cfg"
 wincfg="Z:${cfg//\//\\}"
-printf '[player]\r\nname=Old\r\n' >"$cfg"
-chmod 444 "$cfg"
 cp "$editor" "$dir/CfgEdit.exe"
 state="$dir/CfgEdit.ini"
 # The state file holds the path in the ANSI code page.
 ansicfg=$(printf '%s' "$wincfg" | iconv -f UTF-8 -t CP932)
 write_state 30 40 "$ansicfg"
-wine "$dir/CfgEdit.exe" >"$dir/out" 2>&1 &
-pid=$!
-if id=$(wait_window "Ferrowick Config Editor - Z:"); then
-  IFS=$'\t' read -r _ _ _ _ _ title < <(window_line TMainForm .)
-  [[ $title == "Ferrowick Config Editor - $wincfg" ]] || fail "caption '$title'"
-  sleep 1
-  press "$id" Return
-  if box=$(wait_window "^Cfgedit$"); then
-    sleep 1
-    IFS=$'\t' read -r handle _ _ _ _ title < <(window_line '#32770' '^Cfgedit$')
-    [[ $title == Cfgedit ]] || fail "exception display titled '$title'"
-    texts=$(ask texts "$handle")
-    grep -qxF "ファイル $wincfg を作成できません." <<<"$texts" || fail "exception display text: $texts"
-    press "$box" Return
-  else
-    fail "no exception display"
-  fi
-  sleep 1
-  press "$id" alt+F4
-else
-  fail "no window: $(cat "$dir/out")"
-fi
-wait_exit "$pid" || fail "exit code $?"
-chmod 644 "$cfg"
-expect_file "configuration file unchanged" "$cfg" "[player]\r\nname=Old\r\n"
+expect_exception_display CfgEdit.exe Cfgedit "$wincfg"
 expect_file "state file of the mixed-case name" "$state" \
   "[MainForm]\r\nLeft=30\r\nTop=40\r\n\r\n[Settings]\r\nFilename=${ansicfg//\\/\\\\}\r\n\r\n"
 
