@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "win32/window_object.h"
+
 namespace win32 {
 namespace {
 
@@ -57,11 +59,7 @@ void TApplication::ShowEntry(bool minimized, std::function<void()> onFirstRestor
 void TApplication::Minimize() { ::ShowWindow(window_, SW_MINIMIZE); }
 
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* application = reinterpret_cast<TApplication*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* application = WindowObject<TApplication>(window, message, lParam);
   if (!application || application->window_ != window) return ::DefWindowProcW(window, message, wParam, lParam);
   return application->Handle(message, wParam, lParam);
 }

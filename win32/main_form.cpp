@@ -16,6 +16,7 @@
 #include "win32/control_ids.h"
 #include "win32/message_dialog.h"
 #include "win32/text.h"
+#include "win32/window_object.h"
 
 namespace win32 {
 namespace {
@@ -149,18 +150,12 @@ int SystemTextHeight() {
   return pixelsPerInch > 0 ? ::MulDiv(design::kWindow.fontHeight, pixelsPerInch, 96) : design::kWindow.fontHeight;
 }
 
-void RegisterWindowClass() {
+void RegisterWindowClass(WNDPROC windowProc) {
   static bool registered = false;
   if (registered) return;
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-    if (message == WM_NCCREATE) {
-      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-      ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    return ::DefWindowProcW(window, message, wParam, lParam);
-  };
+  windowClass.lpfnWndProc = windowProc;
   windowClass.hInstance = ::GetModuleHandleW(nullptr);
   windowClass.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   windowClass.hIcon = ::LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
@@ -173,7 +168,7 @@ void RegisterWindowClass() {
 }  // namespace
 
 TMainForm::TMainForm(TApplication& application) : application_(application), textHeight_(SystemTextHeight()) {
-  RegisterWindowClass();
+  RegisterWindowClass(&TMainForm::WindowProc);
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   RECT outer{0, 0, Scaled(design::kWindow.clientWidth), Scaled(design::kWindow.clientHeight)};
   ::AdjustWindowRectEx(&outer, style, FALSE, 0);
@@ -182,8 +177,6 @@ TMainForm::TMainForm(TApplication& application) : application_(application), tex
                               outer.bottom - outer.top, application_.Handle(), nullptr, ::GetModuleHandleW(nullptr), this);
   if (!window_) throw std::runtime_error("the main window cannot be created");
   application_.SetMainWindow(window_);
-  ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  ::SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TMainForm::WindowProc));
   font_ = ::CreateFontW(-textHeight_, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                         FromDesign(design::kWindow.fontName).c_str());
@@ -568,7 +561,9 @@ void TMainForm::SetText(std::size_t row, std::string_view text) {
 }
 
 LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* form = reinterpret_cast<TMainForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  // Until CreateWindowEx has returned the form does not know its window yet:
+  // creation's own messages take the default course.
+  auto* form = WindowObject<TMainForm>(window, message, lParam);
   if (!form || form->window_ != window) return ::DefWindowProcW(window, message, wParam, lParam);
   return form->Handle(message, wParam, lParam);
 }

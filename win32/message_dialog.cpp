@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "win32/window_object.h"
+
 namespace win32 {
 namespace {
 
@@ -19,12 +21,8 @@ struct DialogState {
 };
 
 LRESULT CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* state = reinterpret_cast<DialogState*>(::GetWindowLongPtrW(dialog, GWLP_USERDATA));
+  auto* state = WindowObject<DialogState>(dialog, message, lParam);
   switch (message) {
-    case WM_NCCREATE:
-      ::SetWindowLongPtrW(dialog, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams));
-      break;
     case DM_GETDEFID:
       return MAKELRESULT(IDOK, DC_HASDEFID);
     case WM_COMMAND:
