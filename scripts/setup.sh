@@ -6,10 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   clang-14 libclang-rt-14-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev
-  fonts-ipafont-gothic fonts-vlgothic fonts-dejavu-core
+  fonts-ipafont-gothic fonts-vlgothic fonts-noto-cjk fonts-dejavu-core
   qt6-translations-l10n
   desktop-file-utils appstream groff-base
   xvfb xdotool x11-utils imagemagick
@@ -29,7 +29,10 @@ if ((${#missing[@]})); then
   apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Japanese settings for the Windows suites: under Wine they make the ANSI code page 932.
-if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
-  localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
-fi
+# Japanese settings for the Windows suites (under Wine they make the ANSI code
+# page 932), and the locales the window font is checked under.
+for locale in ja_JP en_US de_DE; do
+  if ! locale -a 2>/dev/null | grep -qix "$locale.utf8"; then
+    localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
+  fi
+done

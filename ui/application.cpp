@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFont>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -14,6 +13,7 @@
 #include <memory>
 
 #include "design/text_rules.h"
+#include "platform/font_faces.h"
 #include "design/window.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -25,6 +25,7 @@ constexpr char kHintProperty[] = "ferrowickHint";
 
 struct WindowFontChoice {
   QString face;
+  QStringList names;  // every name of the face: Qt knows it by the locale's one
   bool coversJapanese = false;
 };
 
@@ -35,8 +36,10 @@ WindowFontChoice& ChosenWindowFont() {
 
 WindowFontChoice ChooseWindowFont() {
   for (const QString& face : WindowFontFaces()) {
-    if (QFontDatabase::hasFamily(face)) {
-      return {face, QFontDatabase::writingSystems(face).contains(QFontDatabase::Japanese)};
+    if (const auto installed = platform::FindInstalledFace(face.toStdString())) {
+      QStringList names;
+      for (const std::string& name : installed->names) names.append(QString::fromStdString(name));
+      return {face, names, installed->coversJapanese};
     }
   }
   return {};
@@ -73,7 +76,7 @@ void ConfigureApplication() {
   // fontconfig knows no alias for the design font: without one of ours every
   // caption would be set in whatever face it offers first.
   ChosenWindowFont() = ChooseWindowFont();
-  if (!ChosenWindowFont().face.isEmpty()) QFont::insertSubstitution(windowFont, ChosenWindowFont().face);
+  if (!ChosenWindowFont().face.isEmpty()) QFont::insertSubstitutions(windowFont, ChosenWindowFont().names);
   QFont font(windowFont);
   font.setPixelSize(design::kWindow.fontHeight);
   QApplication::setFont(font);

@@ -1,14 +1,18 @@
 #include "ui/controls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOption>
 
 #include "ui/name_edit.h"
 #include "ui/radio_group.h"
@@ -149,6 +153,22 @@ class ButtonAdapter final : public ControlAdapter {
     button->setAutoDefault(true);
     button->setDefault(part.name == design::kWriteButton);
     return button;
+  }
+  // A stand-in face wider than the design font would cut the caption: its
+  // letters move closer, by at most a pixel each, until it fits.
+  void Place(QWidget* widget, const design::Component& part) const override {
+    ControlAdapter::Place(widget, part);
+    auto* button = static_cast<QPushButton*>(widget);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+    const QString caption = button->text();
+    const int excess = QFontMetrics(button->font()).horizontalAdvance(caption) - room;
+    if (excess <= 0 || caption.isEmpty()) return;
+    QFont font = button->font();
+    const double quarters = std::ceil(4.0 * excess / static_cast<double>(caption.size()));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -std::min(1.0, quarters / 4));
+    button->setFont(font);
   }
 };
 

@@ -1,23 +1,33 @@
-// The window font under whatever fonts the machine has: the suite runs once
-// with the system's fonts and once more with private fontconfig setups (see
-// CMakeLists.txt), each naming the face it must end up with:
-//   font_tests --expected-face=FACE|none [--fontconfig-file=FILE]
+// The window font under whatever fonts the machine has: the suite runs with
+// the system's fonts and with private fontconfig setups, each under several
+// locales (see CMakeLists.txt), each run naming the face it must end up with:
+//   font_tests --expected-face=FACE|none [--fontconfig-file=FILE] [--locale=LOCALE]
+// A face is named after one of its names, whichever the locale makes Qt show.
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "platform/font_faces.h"
 #include "ui/application.h"
 #include "ui/main.h"
 
@@ -36,20 +46,63 @@ std::optional<QString> expectedFace;
 // The face this run must end up with; empty when no stand-in is installed.
 QString ExpectedFace() { return expectedFace.value_or(QString()); }
 
+// Every name of the expected face, in every language it has one.
+std::vector<std::string> ExpectedFaceNames() {
+  const auto face = platform::FindInstalledFace(ExpectedFace().toStdString());
+  return face ? face->names : std::vector<std::string>{};
+}
+
+// How wide the control lets its caption be, as its style lays it out.
+int CaptionRoom(const QWidget* widget) {
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->contentsRect().width();
+  const QStyle* style = widget->style();
+  if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect title = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    return box->width() - title.left();
+  }
+  QStyleOptionButton option;
+  option.initFrom(widget);
+  option.text = static_cast<const QAbstractButton*>(widget)->text();
+  QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+  if (qobject_cast<const QCheckBox*>(widget) != nullptr) contents = QStyle::SE_CheckBoxContents;
+  if (qobject_cast<const QRadioButton*>(widget) != nullptr) contents = QStyle::SE_RadioButtonContents;
+  return style->subElementRect(contents, &option, widget).width();
+}
+
 TEST(WindowFont, IsTheFirstInstalledStandInForTheDesignFont) {
   ASSERT_TRUE(expectedFace.has_value()) << "the suite runs only with the face it expects";
   EXPECT_EQ(ui::WindowFontFace().toStdString(), ExpectedFace().toStdString());
   if (ExpectedFace().isEmpty()) return;
+  const std::vector<std::string> names = ExpectedFaceNames();
+  ASSERT_FALSE(names.empty());
 
   TMainForm form;
   int captions = 0;
   for (const QWidget* widget : form.findChildren<QWidget*>()) {
     if (CaptionOf(widget).isEmpty()) continue;
     ++captions;
-    EXPECT_EQ(QFontInfo(widget->font()).family().toStdString(), ExpectedFace().toStdString())
-        << widget->objectName().toStdString();
+    const std::string family = QFontInfo(widget->font()).family().toStdString();
+    EXPECT_NE(std::find(names.begin(), names.end(), family), names.end())
+        << widget->objectName().toStdString() << " is set in " << family;
   }
   EXPECT_GT(captions, 30);
+}
+
+// The texts are set in a stand-in whose widths differ from the design font's:
+// each must still show whole, whatever the locale calls the face.
+TEST(WindowFont, EveryCaptionFitsItsControl) {
+  if (!ui::WindowFontCoversJapanese()) GTEST_SKIP() << "no Japanese face: the captions show in fallback fonts";
+  TMainForm form;
+  for (const QWidget* widget : form.findChildren<QWidget*>()) {
+    const QString caption = CaptionOf(widget);
+    if (caption.isEmpty()) continue;
+    EXPECT_LE(QFontMetrics(widget->font()).horizontalAdvance(caption), CaptionRoom(widget))
+        << widget->objectName().toStdString() << " cuts \"" << caption.toStdString() << "\"";
+  }
 }
 
 TEST(WindowFont, CaptionsAreSetInAFaceThatHasEveryGlyphOrMayFallBack) {
@@ -63,7 +116,7 @@ TEST(WindowFont, CaptionsAreSetInAFaceThatHasEveryGlyphOrMayFallBack) {
     }
     return;
   }
-  EXPECT_TRUE(QFontDatabase::writingSystems(ExpectedFace()).contains(QFontDatabase::Japanese));
+  EXPECT_TRUE(QFontDatabase::writingSystems(QFontInfo(form.font()).family()).contains(QFontDatabase::Japanese));
   for (const QWidget* widget : form.findChildren<QWidget*>()) {
     const QString caption = CaptionOf(widget);
     if (caption.isEmpty()) continue;
@@ -88,6 +141,10 @@ int main(int argc, char** argv) {
     } else if (argument.starts_with("--fontconfig-file=")) {
       // Read by fontconfig when Qt first asks it for a font.
       setenv("FONTCONFIG_FILE", argv[i] + 18, 1);
+    } else if (argument.starts_with("--locale=")) {
+      // The user's locale, as fontconfig and Qt read it from the environment.
+      setenv("LANG", argv[i] + 9, 1);
+      for (const char* category : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE"}) unsetenv(category);
     }
   }
   // Listing the tests needs no display.

@@ -1,0 +1,23 @@
+#pragma once
+// The installed font faces, as the system's font configuration knows them.
+// A face has a name in each language its maker gave one (IPAPGothic is also
+// "IPA Pゴシック"), and a toolkit lists it under one of them only, chosen by
+// the user's locale: looking a face up by one fixed name through the toolkit
+// finds it in some locales and not in others. Here it is found by any name.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct InstalledFace {
+  std::vector<std::string> names;  // every family name of the face, UTF-8
+  bool coversJapanese = false;     // has the glyphs of Japanese text
+};
+
+// The installed face one of whose family names is name (compared as the font
+// configuration does: case and blanks ignored), if any.
+std::optional<InstalledFace> FindInstalledFace(const std::string& name);
+
+}  // namespace platform
