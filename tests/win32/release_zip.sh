@@ -69,4 +69,29 @@ code=$?
 [[ $code == 0 ]] || fail "exit code $code: $(cat "$work/out")"
 expect_file "configuration file" "$cfg" "[player]\r\nname = Taro\r\n\r\n"
 
+# --- Its windows show the application icon --------------------------------------
+case=window-icon
+# A PNG of data/icons as _NET_WM_ICON gives an image: width, height, then each
+# pixel as one ARGB number.
+icon_numbers() {
+  convert "$(dirname "$0")/../../data/icons/ferrowick-config-$1.png" -depth 8 rgba:- | od -An -v -tu1 |
+    awk -v size="$1" '{ for (i = 1; i <= NF; i++) byte[n++] = $i }
+      END { printf "%d, %d", size, size
+            for (k = 0; k < n; k += 4) printf ", %.0f", byte[k + 3] * 16777216 + byte[k] * 65536 + byte[k + 1] * 256 + byte[k + 2] }'
+}
+expected="$(icon_numbers 32), $(icon_numbers 16)"
+wine "$exe" >"$work/out" 2>&1 &
+pid=$!
+if id=$(wait_window "Ferrowick Config Editor - Z:"); then
+  # The main window and the application window, which stands for the program in the taskbar.
+  for window in "$id" "$(xdotool search --name '^ferrowick-config$' | head -1)"; do
+    icon=$(xprop -id "$window" -f _NET_WM_ICON 32c '=$0+' _NET_WM_ICON 2>&1)
+    [[ ${icon#*=} == "$expected" ]] || fail "window $window shows another icon: $(head -c 200 <<<"$icon")"
+  done
+  press "$id" alt+F4
+else
+  fail "no window: $(cat "$work/out")"
+fi
+wait_exit "$pid" || fail "exit code $?"
+
 finish
