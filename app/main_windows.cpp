@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/editor_state_windows.h"
 #include "app/startup_sequence.h"
 #include "platform/process.h"
 #include "win32/application.h"
@@ -88,6 +89,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const std::string executable = platform::ExecutablePath();
   Win32FrontEnd frontEnd(win32::Widen(CP_ACP, platform::ApplicationTitle(executable)));
   const auto commandLine = platform::SystemCommandLine();
-  return app::RunStartupSequence(frontEnd, {platform::EditorStateFileName(executable), nullptr},
+  return app::RunStartupSequence(frontEnd, app::WindowsEditorStateLocation(executable),
                                  platform::SplitCommandLine(commandLine.value_or("")));
 }

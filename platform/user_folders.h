@@ -23,7 +23,7 @@ std::string ConfigHome(const char* xdgConfigHome, std::string_view home);
 std::string ConfigHomeStateFileName(std::string_view configHome);
 
 // Creates folder and every missing folder above it, each private to the user
-// (0700), like "mkdir -p". Existing folders are left as they are. A folder that
+// (0700; on Windows with the ACL of the folder above), like "mkdir -p". Existing folders are left as they are. A folder that
 // cannot be created is no error here: writing a file into it reports that.
 void CreateFolders(const std::string& folder);
 
@@ -34,5 +34,13 @@ void CreateFolders(const std::string& folder);
 // (links resolved), in that order, prefixes of one place sorted by name.
 // Reads a handful of folders: cheap enough to run whenever a dialog opens.
 std::vector<std::string> WinePrefixDriveFolders(std::string_view home, const char* winePrefix);
+
+// Windows: the user's roaming application data folder (%APPDATA%), in the code
+// page; empty when it is unknown or the code page cannot name it exactly.
+std::string RoamingAppDataFolder();
+
+// Windows: true when a new file can be created in folder, given with its final
+// separator (one is created there and removed at once).
+bool FolderTakesNewFiles(const std::string& folder);
 
 }  // namespace platform

@@ -13,6 +13,7 @@ packages=(
   qt6-translations-l10n
   desktop-file-utils appstream groff-base
   xvfb xdotool x11-utils imagemagick
+  icoutils unzip
   util-linux
   locales
   g++-mingw-w64-x86-64-posix wine wine64

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Windows executable and the core's suites (scripts/build-windows.sh)
-# and runs the suites and the end-to-end tests under Wine: one private prefix
-# for the whole run, booted once, with Japanese settings so that the ANSI code
-# page is 932, on a private X display.
+# Builds the Windows executable and the core's suites and packs the release
+# archive (scripts/package-windows.sh), then runs the suites, the end-to-end
+# tests and the archive's check under Wine: one private prefix for the whole
+# run, booted once, with Japanese settings so that the ANSI code page is 932,
+# on a private X display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build-windows.sh
+bash scripts/package-windows.sh
 
 scratch=$(mktemp -d)
 xvfb=

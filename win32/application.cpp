@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "win32/resource_ids.h"
 #include "win32/window_object.h"
 
 namespace win32 {
@@ -36,7 +37,7 @@ TApplication::TApplication(std::wstring title) : title_(std::move(title)) {
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &TApplication::WindowProc;
     windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.hIcon = ::LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
+    windowClass.hIcon = ::LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(FERROWICK_APPLICATION_ICON));
     windowClass.lpszClassName = kApplicationClass;
     if (!::RegisterClassExW(&windowClass)) throw std::runtime_error("the application window class cannot be registered");
     registered = true;

@@ -15,6 +15,7 @@
 #include "win32/application.h"
 #include "win32/control_ids.h"
 #include "win32/message_dialog.h"
+#include "win32/resource_ids.h"
 #include "win32/text.h"
 #include "win32/window_object.h"
 
@@ -158,7 +159,7 @@ void RegisterWindowClass(WNDPROC windowProc) {
   windowClass.lpfnWndProc = windowProc;
   windowClass.hInstance = ::GetModuleHandleW(nullptr);
   windowClass.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-  windowClass.hIcon = ::LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
+  windowClass.hIcon = ::LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(FERROWICK_APPLICATION_ICON));
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = kWindowClass;
   if (!::RegisterClassExW(&windowClass)) throw std::runtime_error("the window class cannot be registered");
