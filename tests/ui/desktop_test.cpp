@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -56,13 +57,15 @@ TEST(OpenDialogSidebar, ListsTheWinePrefixesOfTheHomeFolderAsTheDialogOpens) {
   // A prefix made after one dialog shows up in the next.
   fs::create_directories(home / ".wine/drive_c");
   fs::create_directories(home / ".local/share/Steam/steamapps/compatdata/4100/pfx/drive_c");
+  std::ofstream(home / ".local/share/Steam/steamapps/appmanifest_4100.acf")
+      << "\"AppState\"\n{\n\t\"appid\"\t\t\"4100\"\n\t\"name\"\t\t\"Ferrowick Online\"\n}\n";
   const auto dialog = ui::CreateOpenDialog("");
 
   const QUrl wine = Place(home, ".wine/drive_c");
   const QUrl proton = Place(home, ".local/share/Steam/steamapps/compatdata/4100/pfx/drive_c");
   EXPECT_EQ(dialog->sidebarUrls(), usual + QList<QUrl>({wine, proton})) << "the usual places stay first";
   EXPECT_EQ(SidebarLabel(*dialog, wine), QStringLiteral("Wine"));
-  EXPECT_EQ(SidebarLabel(*dialog, proton), QStringLiteral("Steam 4100"));
+  EXPECT_EQ(SidebarLabel(*dialog, proton), QStringLiteral("Ferrowick Online")) << "the game's name from Steam";
   // The sidebar renames its places by folder name whenever the file system
   // changes; ours get their labels back.
   auto* sidebar = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
