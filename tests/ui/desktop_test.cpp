@@ -125,7 +125,7 @@ TEST(QtTranslations, AJapaneseDesktopGetsQtsOwnTextsInJapanese) {
 }
 
 TEST(DesktopIntegration, TheWindowBelongsToTheDesktopEntryAndShowsItsIcon) {
-  EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("ferrowick-config"));
+  EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.ferrowick.configeditor"));
   const QIcon icon = QApplication::windowIcon();
   ASSERT_FALSE(icon.isNull());
   for (const int size : {16, 32, 48, 256}) {
