@@ -60,7 +60,7 @@ std::vector<WinePrefix> WinePrefixes(std::string_view home, const char* winePref
 std::vector<std::string> SteamLibraryFolders(std::string_view libraryFoldersText);
 
 // Labels are cut to this many characters, the last of them then being "…".
-inline constexpr std::size_t kMaxPlaceLabelCharacters = 40;
+inline constexpr std::size_t kMaxPlaceLabelCharacters = 32;
 
 // The game's name in the text of a Steam appmanifest_<id>.acf, fit for a list
 // of places: control characters taken as blanks, blanks trimmed and runs of

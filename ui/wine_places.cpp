@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListView>
+#include <QScrollBar>
 
 #include "platform/user_folders.h"
 
@@ -58,6 +59,14 @@ void AddWinePrefixPlaces(QFileDialog& dialog) {
   };
   label();
   QObject::connect(model, &QAbstractItemModel::dataChanged, &dialog, label);
+
+  // The sidebar is sized for short folder names and clips longer ones, which
+  // games' names are: make room for the widest label, up to about 22
+  // characters so the file list keeps most of the dialog (longer labels end
+  // in an ellipsis, the tool tip has the whole path).
+  const int widest = std::min(sidebar->sizeHintForColumn(0), sidebar->fontMetrics().averageCharWidth() * 22);
+  const int frame = 2 * sidebar->frameWidth() + sidebar->verticalScrollBar()->sizeHint().width();
+  sidebar->setMinimumWidth(std::max(sidebar->minimumWidth(), widest + frame));
 }
 
 }  // namespace ui

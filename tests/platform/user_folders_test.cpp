@@ -217,7 +217,7 @@ TEST(SteamFiles, LibraryFoldersAreTheAbsolutePathsOfNumberedEntries) {
 
 TEST(SteamFiles, AppNameIsTidiedAndCutToFitAList) {
   const auto manifest = [](const std::string& name) { return "\"AppState\" { \"appid\" \"1\" \"name\" \"" + name + "\" }"; };
-  const std::string forty(40, 'x');
+  const std::string limit(kMaxPlaceLabelCharacters, 'x');
   const std::string kana = "ゲーム";  // three characters, nine bytes
   const struct {
     const char* behaviour;
@@ -227,9 +227,9 @@ TEST(SteamFiles, AppNameIsTidiedAndCutToFitAList) {
       {"plain name", manifest("Ferrowick Online"), "Ferrowick Online"},
       {"blanks trimmed and runs made one", manifest("  A \\t\\n B  "), "A B"},
       {"control bytes become blanks", manifest("A\x01\x7F" "B"), "A B"},
-      {"exactly the limit stays whole", manifest(forty), forty},
-      {"longer is cut with an ellipsis", manifest(forty + "y"), std::string(39, 'x') + "…"},
-      {"cut between characters, not bytes", manifest(std::string(38, 'x') + kana), std::string(38, 'x') + "ゲ…"},
+      {"exactly the limit stays whole", manifest(limit), limit},
+      {"longer is cut with an ellipsis", manifest(limit + "y"), limit.substr(1) + "…"},
+      {"cut between characters, not bytes", manifest(limit.substr(2) + kana), limit.substr(2) + "ゲ…"},
       {"no name", "\"AppState\" { \"appid\" \"1\" }", ""},
       {"blanks only", manifest(" \\t "), ""},
       {"name as a block", "\"AppState\" { \"name\" { } }", ""},

@@ -79,6 +79,8 @@ TEST(OpenDialogSidebar, ListsTheWinePrefixesOfTheHomeFolderAsTheDialogOpens) {
     EXPECT_TRUE(sidebar->model()->flags(index) & Qt::ItemIsEnabled) << "the place can still be clicked";
   }
   EXPECT_EQ(SidebarLabel(*dialog, wine), QStringLiteral("Wine"));
+  // The sidebar makes room for the game's name rather than clipping it.
+  EXPECT_GT(sidebar->minimumWidth(), sidebar->fontMetrics().horizontalAdvance(QStringLiteral("Ferrowick Online")));
   // Everything else about the dialog stays as it was.
   EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Config files (*.cfg)")});
   EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
