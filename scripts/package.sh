@@ -1,30 +1,65 @@
 #!/usr/bin/env bash
-# Builds the Debian package build/ferrowick-config_<version>_amd64.deb (run as
-# root on Debian 12, from the checkout) and checks it with lintian.
-# The package build keeps the state file in the user's configuration folder.
+# Builds the Debian packages with debhelper from debian/ (run as root on
+# Debian 12, from the checkout): build/ferrowick-config_<version>_amd64.deb and
+# its debug symbols, build/ferrowick-config-dbgsym_<version>_amd64.deb. Then
+# checks them with lintian --pedantic: any error or warning fails the build,
+# info and pedantic tags are shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# The build dependencies are among what scripts/setup.sh installs; packaging
+# needs its own tools besides.
 bash scripts/setup.sh
-if ! dpkg-query -W -f='${Status}' lintian 2>/dev/null | grep -q 'install ok installed'; then
-  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends lintian
+tools=(debhelper dpkg-dev fakeroot lintian)
+missing=()
+for p in "${tools[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-out=build/package
-cmake -S . -B "$out" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_INSTALL_PREFIX=/usr \
-  -DFERROWICK_STATE_IN_CONFIG_HOME=ON \
-  -DFERROWICK_BUILD_TESTS=OFF \
-  -DFERROWICK_BUILD_BENCHMARKS=OFF \
-  ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} >/dev/null
-cmake --build "$out" -j2
-(cd "$out" && cpack -G DEB >/dev/null)
+# dpkg-buildpackage works inside debian/ and writes the packages beside the
+# source folder: build from a copy, so the checkout and its parent stay as
+# they are.
+name=ferrowick-config
+version=$(dpkg-parsechangelog -S Version)
+work=build/package
+source="$work/$name-$version"
+rm -rf "$work"
+mkdir -p "$source"
+tar -c --exclude='./build*' --exclude='./.git' --exclude='./.cache' --exclude='./obj-*' . | tar -x -C "$source"
 
-deb=$(find "$out" -maxdepth 1 -name 'ferrowick-config_*_amd64.deb' -newer "$out/CMakeCache.txt" | head -n 1)
-[[ -n "$deb" ]] || { echo "package.sh: cpack made no package" >&2; exit 1; }
-cp "$deb" build/
-deb=build/$(basename "$deb")
-echo "$deb"
-dpkg-deb --field "$deb" Package Version Architecture Depends Recommends
-# Errors fail the build; warnings are shown.
-lintian --fail-on error --tag-display-limit 0 "$deb"
+# ccache speeds up rebuilds; debhelper gives the build a home of its own, so
+# name the cache folder.
+if command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  CCACHE_DIR=$(ccache -k cache_dir)
+  export CCACHE_DIR
+fi
+(cd "$source" && DEB_BUILD_OPTIONS="parallel=2 ${DEB_BUILD_OPTIONS:-}" \
+  dpkg-buildpackage -b --no-sign >../dpkg-buildpackage.log 2>&1) || {
+  tail -n 20 "$work/dpkg-buildpackage.log"
+  echo "package.sh: dpkg-buildpackage failed, see $work/dpkg-buildpackage.log" >&2
+  exit 1
+}
+
+changes="$work/${name}_${version}_amd64.changes"
+for deb in "$work/${name}_${version}_amd64.deb" "$work/${name}-dbgsym_${version}_amd64.deb"; do
+  [[ -f "$deb" ]] || { echo "package.sh: $deb was not built" >&2; exit 1; }
+  cp "$deb" build/
+  echo "build/$(basename "$deb")"
+done
+dpkg-deb --field "build/${name}_${version}_amd64.deb" Package Version Architecture Depends Recommends
+lint=(lintian --pedantic --display-info --fail-on error,warning --tag-display-limit 0 "$changes")
+# Lintian advises against running as root: check as nobody where nobody can
+# read the packages.
+nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp)
+if [[ $(id -u) == 0 ]] && "${nobody[@]}" test -r "$changes"; then
+  "${nobody[@]}" "${lint[@]}"
+else
+  "${lint[@]}"
+fi
+echo "lintian: no errors or warnings"

@@ -62,7 +62,7 @@ QString HintUnder(const QWidget* widget) {
 void ConfigureApplication() {
   // The window's class and its icon match the desktop entry, so desktops
   // group the window under the entry and show the same icon.
-  QGuiApplication::setDesktopFileName(QStringLiteral("ferrowick-config"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.ferrowick.configeditor"));
   QIcon icon;
   for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
     icon.addFile(QStringLiteral(":/icons/ferrowick-config-%1.png").arg(size), QSize(size, size));

@@ -1,53 +1,34 @@
 #include "ui/wine_places.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QAbstractItemModel>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListView>
+#include <QScrollBar>
 
 #include "platform/user_folders.h"
 
 namespace ui {
-namespace {
 
-// A short name for the prefix that holds driveC, the whole path being the
-// place's tool tip: "Wine" (~/.wine), "Steam 1234" (a Proton prefix), "Lutris
-// game", "Bottles name", else "Wine name".
-QString PlaceLabel(const QString& driveC) {
-  const QFileInfo prefix(QDir::cleanPath(driveC + QStringLiteral("/..")));
-  const QStringList parts = prefix.absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-  const qsizetype n = parts.size();
-  if (n >= 3 && parts[n - 1] == QLatin1String("pfx") && parts[n - 3] == QLatin1String("compatdata")) {
-    return QStringLiteral("Steam ") + parts[n - 2];
-  }
-  if (prefix.absoluteFilePath() == QDir::homePath() + QStringLiteral("/.wine")) return QStringLiteral("Wine");
-  if (n >= 2 && parts[n - 2] == QLatin1String("bottles")) return QStringLiteral("Bottles ") + parts[n - 1];
-  if (prefix.absolutePath() == QDir::homePath() + QStringLiteral("/Games")) {
-    return QStringLiteral("Lutris ") + parts[n - 1];
-  }
-  return QStringLiteral("Wine ") + prefix.fileName();
-}
-
-}  // namespace
-
-QList<QUrl> WinePrefixPlaces() {
-  QList<QUrl> places;
-  for (const std::string& folder : platform::WinePrefixDriveFolders(platform::HomeFolder(), std::getenv("WINEPREFIX"))) {
-    places.append(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(folder))));
+QList<WinePlace> WinePrefixPlaces() {
+  QList<WinePlace> places;
+  for (const auto& prefix : platform::WinePrefixes(platform::HomeFolder(), std::getenv("WINEPREFIX"))) {
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(prefix.driveFolder));
+    places.append({QUrl::fromLocalFile(folder), QString::fromStdString(prefix.label)});
   }
   return places;
 }
 
 void AddWinePrefixPlaces(QFileDialog& dialog) {
-  const QList<QUrl> wine = WinePrefixPlaces();
+  const QList<WinePlace> wine = WinePrefixPlaces();
   if (wine.isEmpty()) return;
   QList<QUrl> places = dialog.sidebarUrls();
-  for (const QUrl& url : wine) {
-    if (!places.contains(url)) places.append(url);
+  for (const WinePlace& place : wine) {
+    if (!places.contains(place.url)) places.append(place.url);
   }
   dialog.setSidebarUrls(places);
   // Qt's sidebar names every place by its folder name, all of these "drive_c",
@@ -64,8 +45,9 @@ void AddWinePrefixPlaces(QFileDialog& dialog) {
     for (int row = 0; row < model->rowCount(); ++row) {
       const QModelIndex index = model->index(row, 0);
       const QUrl url = index.data(Qt::UserRole + 1).toUrl();
-      if (!wine.contains(url)) continue;
-      const QString text = PlaceLabel(url.toLocalFile());
+      const auto place = std::find_if(wine.begin(), wine.end(), [&url](const WinePlace& p) { return p.url == url; });
+      if (place == wine.end()) continue;
+      const QString& text = place->label;
       if (index.data(Qt::DisplayRole).toString() != text) model->setData(index, text, Qt::DisplayRole);
       if (!index.data(kEnabledRole).toBool() && QFileInfo(url.toLocalFile()).isDir()) {
         model->setData(index, true, kEnabledRole);
@@ -77,6 +59,14 @@ void AddWinePrefixPlaces(QFileDialog& dialog) {
   };
   label();
   QObject::connect(model, &QAbstractItemModel::dataChanged, &dialog, label);
+
+  // The sidebar is sized for short folder names and clips longer ones, which
+  // games' names are: make room for the widest label, up to about 22
+  // characters so the file list keeps most of the dialog (longer labels end
+  // in an ellipsis, the tool tip has the whole path).
+  const int widest = std::min(sidebar->sizeHintForColumn(0), sidebar->fontMetrics().averageCharWidth() * 22);
+  const int frame = 2 * sidebar->frameWidth() + sidebar->verticalScrollBar()->sizeHint().width();
+  sidebar->setMinimumWidth(std::max(sidebar->minimumWidth(), widest + frame));
 }
 
 }  // namespace ui

@@ -4,18 +4,27 @@
 // when it runs under Wine or Proton.
 
 #include <QList>
+#include <QString>
 #include <QUrl>
 
 class QFileDialog;
 
 namespace ui {
 
-// The drive_c folders of the Wine prefixes under $HOME (and $WINEPREFIX), as
-// they are now: only those that exist.
-QList<QUrl> WinePrefixPlaces();
+// A prefix's drive_c folder and the short name to show for it: where it comes
+// from ("Wine", "Lutris <game>", ...) or, for Steam's, the game's name.
+struct WinePlace {
+  QUrl url;
+  QString label;
+};
 
-// Appends WinePrefixPlaces to the dialog's sidebar, each labelled with where
-// it comes from rather than with its folder name, which is "drive_c" for all.
+// The drive_c folders of the Wine prefixes under $HOME (and $WINEPREFIX), as
+// they are now: only those that exist, in platform::WinePrefixes's order.
+QList<WinePlace> WinePrefixPlaces();
+
+// Appends WinePrefixPlaces to the dialog's sidebar, each labelled with its
+// label rather than with its folder name, which is "drive_c" for all; the
+// whole path is its tool tip.
 void AddWinePrefixPlaces(QFileDialog& dialog);
 
 }  // namespace ui

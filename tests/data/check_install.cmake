@@ -9,12 +9,10 @@ if(failed)
 endif()
 set(expected
   bin/ferrowick-config
-  share/applications/ferrowick-config.desktop
+  share/applications/${APPSTREAM_ID}.desktop
   share/metainfo/${APPSTREAM_ID}.metainfo.xml
   share/icons/hicolor/scalable/apps/ferrowick-config.svg
-  share/man/man1/ferrowick-config.1.gz
-  share/doc/ferrowick-config/copyright
-  share/doc/ferrowick-config/changelog.gz)
+  share/man/man1/ferrowick-config.1)
 foreach(size 16 24 32 48 64 128 256)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/ferrowick-config.png)
 endforeach()
@@ -31,13 +29,22 @@ if(NOT installed STREQUAL expected)
 endif()
 
 # The entry starts the installed executable with no argument (any would become
-# the player name) and names the window class the program sets.
-file(READ ${PREFIX}/share/applications/ferrowick-config.desktop entry)
+# the player name), names the window class the program sets and sits in one
+# menu; the metadata launches that entry.
+file(READ ${PREFIX}/share/applications/${APPSTREAM_ID}.desktop entry)
 foreach(line "Exec=ferrowick-config\n" "Icon=ferrowick-config\n" "StartupWMClass=ferrowick-config\n"
-             "Categories=Game;Settings;\n")
+             "Categories=Game;\n")
   string(FIND "${entry}" "${line}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the desktop entry lacks ${line}")
+  endif()
+endforeach()
+file(READ ${PREFIX}/share/metainfo/${APPSTREAM_ID}.metainfo.xml metadata)
+foreach(line "<launchable type=\"desktop-id\">${APPSTREAM_ID}.desktop</launchable>"
+             "<project_license>MIT</project_license>")
+  string(FIND "${metadata}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the AppStream metadata lacks ${line}")
   endif()
 endforeach()
 file(REMOVE_RECURSE ${PREFIX})

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -56,13 +57,15 @@ TEST(OpenDialogSidebar, ListsTheWinePrefixesOfTheHomeFolderAsTheDialogOpens) {
   // A prefix made after one dialog shows up in the next.
   fs::create_directories(home / ".wine/drive_c");
   fs::create_directories(home / ".local/share/Steam/steamapps/compatdata/4100/pfx/drive_c");
+  std::ofstream(home / ".local/share/Steam/steamapps/appmanifest_4100.acf")
+      << "\"AppState\"\n{\n\t\"appid\"\t\t\"4100\"\n\t\"name\"\t\t\"Ferrowick Online\"\n}\n";
   const auto dialog = ui::CreateOpenDialog("");
 
   const QUrl wine = Place(home, ".wine/drive_c");
   const QUrl proton = Place(home, ".local/share/Steam/steamapps/compatdata/4100/pfx/drive_c");
   EXPECT_EQ(dialog->sidebarUrls(), usual + QList<QUrl>({wine, proton})) << "the usual places stay first";
   EXPECT_EQ(SidebarLabel(*dialog, wine), QStringLiteral("Wine"));
-  EXPECT_EQ(SidebarLabel(*dialog, proton), QStringLiteral("Steam 4100"));
+  EXPECT_EQ(SidebarLabel(*dialog, proton), QStringLiteral("Ferrowick Online")) << "the game's name from Steam";
   // The sidebar renames its places by folder name whenever the file system
   // changes; ours get their labels back.
   auto* sidebar = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
@@ -76,6 +79,8 @@ TEST(OpenDialogSidebar, ListsTheWinePrefixesOfTheHomeFolderAsTheDialogOpens) {
     EXPECT_TRUE(sidebar->model()->flags(index) & Qt::ItemIsEnabled) << "the place can still be clicked";
   }
   EXPECT_EQ(SidebarLabel(*dialog, wine), QStringLiteral("Wine"));
+  // The sidebar makes room for the game's name rather than clipping it.
+  EXPECT_GT(sidebar->minimumWidth(), sidebar->fontMetrics().horizontalAdvance(QStringLiteral("Ferrowick Online")));
   // Everything else about the dialog stays as it was.
   EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Config files (*.cfg)")});
   EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
@@ -122,7 +127,7 @@ TEST(QtTranslations, AJapaneseDesktopGetsQtsOwnTextsInJapanese) {
 }
 
 TEST(DesktopIntegration, TheWindowBelongsToTheDesktopEntryAndShowsItsIcon) {
-  EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("ferrowick-config"));
+  EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.ferrowick.configeditor"));
   const QIcon icon = QApplication::windowIcon();
   ASSERT_FALSE(icon.isNull());
   for (const int size : {16, 32, 48, 256}) {
