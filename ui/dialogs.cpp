@@ -98,6 +98,7 @@ std::unique_ptr<QFileDialog> CreateOpenDialog(const std::string& fileName) {
   // Owned by no window: modal to the whole application, like the file dialog
   // of the system it stands in for. Qt's own widget dialog behaves the same on
   // every X server, with or without a desktop's portal.
+  KeepFileDialogSettingsOwn();
   auto dialog = std::make_unique<QFileDialog>();
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setWindowModality(Qt::ApplicationModal);

@@ -2,17 +2,52 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
-#include <QAbstractItemModel>
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QListView>
+#include <QListWidget>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QStyle>
 
 #include "platform/user_folders.h"
 
 namespace ui {
+namespace {
+
+QString ConfigFolder() {
+  const std::string home = platform::HomeFolder();
+  return QFile::decodeName(QByteArray::fromStdString(platform::ConfigHome(std::getenv("XDG_CONFIG_HOME"), home)));
+}
+
+// Earlier versions added each prefix's drive_c folder to the sidebar that Qt
+// keeps for all its programs: those that this version would add, and those of
+// prefixes since removed, go; a place the user added keeps its place.
+void RemoveOurPlacesFromSharedSettings(const QString& sharedFile) {
+  if (!QFileInfo(sharedFile).isFile()) return;
+  QSettings shared(sharedFile, QSettings::IniFormat);
+  const QString key = QStringLiteral("FileDialog/shortcuts");
+  const QStringList places = shared.value(key).toStringList();
+  const QList<WinePlace> ours = WinePrefixPlaces();
+  QStringList kept;
+  for (const QString& place : places) {
+    const QUrl url(place);
+    const QString folder = url.toLocalFile();
+    const bool wine = folder.endsWith(QLatin1String("/drive_c")) &&
+                      (!QFileInfo(folder).exists() ||
+                       std::any_of(ours.begin(), ours.end(), [&url](const WinePlace& p) { return p.url == url; }));
+    if (!wine) kept.append(place);
+  }
+  if (kept.size() == places.size()) return;
+  shared.setValue(key, kept);
+  shared.sync();
+}
+
+}  // namespace
 
 QList<WinePlace> WinePrefixPlaces() {
   QList<WinePlace> places;
@@ -23,50 +58,48 @@ QList<WinePlace> WinePrefixPlaces() {
   return places;
 }
 
+void KeepFileDialogSettingsOwn() {
+  const QString configFolder = ConfigFolder();
+  if (configFolder.isEmpty()) return;
+  // Qt's file dialog reads and writes its settings as the organization
+  // "QtProject" of the user scope, which every Qt program shares.
+  const QString own = configFolder + QStringLiteral("/ferrowick-config");
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, own);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, own);
+  RemoveOurPlacesFromSharedSettings(configFolder + QStringLiteral("/QtProject.conf"));
+}
+
 void AddWinePrefixPlaces(QFileDialog& dialog) {
   const QList<WinePlace> wine = WinePrefixPlaces();
-  if (wine.isEmpty()) return;
-  QList<QUrl> places = dialog.sidebarUrls();
+  // The dialog's usual places and its file list share its one splitter: ours
+  // go under the usual places, in a splitter of their own.
+  auto* splitter = dialog.findChild<QSplitter*>();
+  if (wine.isEmpty() || splitter == nullptr || splitter->count() == 0) return;
+  auto* list = new QListWidget;
+  list->setObjectName(QStringLiteral("winePlaces"));
+  list->setAccessibleName(QStringLiteral("Wine"));
+  const QIcon folderIcon = dialog.style()->standardIcon(QStyle::SP_DirIcon);
   for (const WinePlace& place : wine) {
-    if (!places.contains(place.url)) places.append(place.url);
+    auto* item = new QListWidgetItem(folderIcon, place.label, list);
+    item->setToolTip(place.url.toLocalFile());
+    item->setData(Qt::UserRole, place.url);
   }
-  dialog.setSidebarUrls(places);
-  // Qt's sidebar names every place by its folder name, all of these "drive_c",
-  // and names them so again whenever its file system model reports a change.
-  // It also disables a place its file system model cannot see, which is every
-  // place below a hidden folder once the dialog lists that folder's parent
-  // (the home folder). Its entries are plain model rows: put the labels back
-  // and keep the places that exist enabled, each time.
-  constexpr int kEnabledRole = Qt::UserRole + 2;
-  auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
-  QAbstractItemModel* model = sidebar != nullptr ? sidebar->model() : nullptr;
-  if (model == nullptr) return;
-  const auto label = [model, wine, kEnabledRole] {
-    for (int row = 0; row < model->rowCount(); ++row) {
-      const QModelIndex index = model->index(row, 0);
-      const QUrl url = index.data(Qt::UserRole + 1).toUrl();
-      const auto place = std::find_if(wine.begin(), wine.end(), [&url](const WinePlace& p) { return p.url == url; });
-      if (place == wine.end()) continue;
-      const QString& text = place->label;
-      if (index.data(Qt::DisplayRole).toString() != text) model->setData(index, text, Qt::DisplayRole);
-      if (!index.data(kEnabledRole).toBool() && QFileInfo(url.toLocalFile()).isDir()) {
-        model->setData(index, true, kEnabledRole);
-      }
-      if (index.data(Qt::ToolTipRole).toString() != url.toLocalFile()) {
-        model->setData(index, url.toLocalFile(), Qt::ToolTipRole);
-      }
-    }
-  };
-  label();
-  QObject::connect(model, &QAbstractItemModel::dataChanged, &dialog, label);
+  QObject::connect(list, &QListWidget::itemClicked, &dialog, [&dialog](const QListWidgetItem* item) {
+    dialog.setDirectoryUrl(item->data(Qt::UserRole).toUrl());
+  });
+  QObject::connect(list, &QListWidget::itemActivated, &dialog, [&dialog](const QListWidgetItem* item) {
+    dialog.setDirectoryUrl(item->data(Qt::UserRole).toUrl());
+  });
+  // Room for the widest name, up to about 22 characters so that the file list
+  // keeps most of the dialog (a longer one ends in an ellipsis).
+  const int widest = std::min(list->sizeHintForColumn(0), list->fontMetrics().averageCharWidth() * 22);
+  list->setMinimumWidth(widest + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width());
 
-  // The sidebar is sized for short folder names and clips longer ones, which
-  // games' names are: make room for the widest label, up to about 22
-  // characters so the file list keeps most of the dialog (longer labels end
-  // in an ellipsis, the tool tip has the whole path).
-  const int widest = std::min(sidebar->sizeHintForColumn(0), sidebar->fontMetrics().averageCharWidth() * 22);
-  const int frame = 2 * sidebar->frameWidth() + sidebar->verticalScrollBar()->sizeHint().width();
-  sidebar->setMinimumWidth(std::max(sidebar->minimumWidth(), widest + frame));
+  auto* places = new QSplitter(Qt::Vertical);
+  places->setChildrenCollapsible(false);
+  QWidget* usual = splitter->replaceWidget(0, places);
+  places->addWidget(usual);
+  places->addWidget(list);
 }
 
 }  // namespace ui

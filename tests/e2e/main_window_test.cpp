@@ -187,6 +187,7 @@ class MainWindowTest : public EditorTest {
 };
 
 TEST_F(MainWindowTest, WithoutAFileWriteShowsTheMessageUntilDismissedAndWritesNothing) {
+  std::filesystem::create_directories(Home() / ".wine/drive_c");
   Start({});
   const auto dialog = X().WaitForWindow(Editor().Pid(), ".");
   ASSERT_TRUE(dialog) << ErrorOutput();
@@ -213,6 +214,12 @@ TEST_F(MainWindowTest, WithoutAFileWriteShowsTheMessageUntilDismissedAndWritesNo
   EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
   EXPECT_EQ(ReadFile(StateFile()), StateFileText(100, 100, ""));
   EXPECT_EQ(ConfigurationFiles(), std::set<std::string>{}) << "nothing may be written without a file";
+  // Qt's file dialog would remember itself in settings every Qt program shares.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Home())) {
+    if (!entry.is_regular_file()) continue;
+    EXPECT_TRUE(std::filesystem::relative(entry.path(), Home()).string().starts_with(".config/ferrowick-config/"))
+        << entry.path() << " is not the editor's own";
+  }
 }
 
 TEST_F(MainWindowTest, ReturnWritesTheLoadedValuesBackKeepingEverythingElse) {

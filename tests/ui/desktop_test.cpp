@@ -6,16 +6,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
-#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QListView>
+#include <QListWidget>
 #include <QRadioButton>
+#include <QSettings>
 #include <QToolButton>
 
 #include "ui/application.h"
@@ -35,21 +34,28 @@ QUrl Place(const ui_test::TempDir& home, const char* relative) {
   return QUrl::fromLocalFile(QString::fromStdString(home / relative));
 }
 
-// The text the sidebar shows for url, if it shows it.
-std::optional<QString> SidebarLabel(const QFileDialog& dialog, const QUrl& url) {
-  const auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
-  if (sidebar == nullptr) return std::nullopt;
-  const QAbstractItemModel* model = sidebar->model();
-  for (int row = 0; row < model->rowCount(); ++row) {
-    const QModelIndex index = model->index(row, 0);
-    if (index.data(Qt::UserRole + 1).toUrl() == url) return index.data(Qt::DisplayRole).toString();
+// The Wine places the dialog lists: name, tool tip and folder of each, in order.
+struct ListedPlace {
+  QString label;
+  QString toolTip;
+  QUrl url;
+  friend bool operator==(const ListedPlace&, const ListedPlace&) = default;
+};
+QList<ListedPlace> WinePlacesOf(const QFileDialog& dialog) {
+  QList<ListedPlace> listed;
+  const auto* list = dialog.findChild<QListWidget*>(QStringLiteral("winePlaces"));
+  if (list == nullptr) return listed;
+  for (int row = 0; row < list->count(); ++row) {
+    const QListWidgetItem* item = list->item(row);
+    listed.append({item->text(), item->toolTip(), item->data(Qt::UserRole).toUrl()});
   }
-  return std::nullopt;
+  return listed;
 }
 
 TEST(OpenDialogSidebar, ListsTheWinePrefixesOfTheHomeFolderAsTheDialogOpens) {
   ui_test::TempDir home;
   const ScopedEnv fakeHome("HOME", home.path().c_str());
+  const ScopedEnv configHome("XDG_CONFIG_HOME", nullptr);
   const ScopedEnv noPrefix("WINEPREFIX", nullptr);
   const QList<QUrl> usual = ui::CreateOpenDialog("")->sidebarUrls();
   EXPECT_TRUE(ui::WinePrefixPlaces().isEmpty());
@@ -63,30 +69,23 @@ TEST(OpenDialogSidebar, ListsTheWinePrefixesOfTheHomeFolderAsTheDialogOpens) {
 
   const QUrl wine = Place(home, ".wine/drive_c");
   const QUrl proton = Place(home, ".local/share/Steam/steamapps/compatdata/4100/pfx/drive_c");
-  EXPECT_EQ(dialog->sidebarUrls(), usual + QList<QUrl>({wine, proton})) << "the usual places stay first";
-  EXPECT_EQ(SidebarLabel(*dialog, wine), QStringLiteral("Wine"));
-  EXPECT_EQ(SidebarLabel(*dialog, proton), QStringLiteral("Ferrowick Online")) << "the game's name from Steam";
-  // The sidebar renames its places by folder name whenever the file system
-  // changes; ours get their labels back.
-  auto* sidebar = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
-  ASSERT_NE(sidebar, nullptr);
-  for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
-    const QModelIndex index = sidebar->model()->index(row, 0);
-    if (index.data(Qt::UserRole + 1).toUrl() != wine) continue;
-    sidebar->model()->setData(index, QStringLiteral("drive_c"));
-    // Below a hidden folder, Qt disables the place once it lists the home folder.
-    sidebar->model()->setData(index, false, Qt::UserRole + 2);
-    EXPECT_TRUE(sidebar->model()->flags(index) & Qt::ItemIsEnabled) << "the place can still be clicked";
-  }
-  EXPECT_EQ(SidebarLabel(*dialog, wine), QStringLiteral("Wine"));
-  // The sidebar makes room for the game's name rather than clipping it.
-  EXPECT_GT(sidebar->minimumWidth(), sidebar->fontMetrics().horizontalAdvance(QStringLiteral("Ferrowick Online")));
+  EXPECT_EQ(WinePlacesOf(*dialog), QList<ListedPlace>({{QStringLiteral("Wine"), wine.toLocalFile(), wine},
+                                                       {QStringLiteral("Ferrowick Online"), proton.toLocalFile(), proton}}))
+      << "named by prefix, Steam's by the game's name; the whole path as tool tip";
+  EXPECT_EQ(dialog->sidebarUrls(), usual) << "Qt's own places are left as they are";
+  // A click opens the place.
+  auto* list = dialog->findChild<QListWidget*>(QStringLiteral("winePlaces"));
+  ASSERT_NE(list, nullptr);
+  emit list->itemClicked(list->item(1));
+  EXPECT_EQ(dialog->directoryUrl(), proton);
+  // The list makes room for the game's name rather than clipping it.
+  EXPECT_GT(list->minimumWidth(), list->fontMetrics().horizontalAdvance(QStringLiteral("Ferrowick Online")));
   // Everything else about the dialog stays as it was.
   EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Config files (*.cfg)")});
   EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
 }
 
-TEST(OpenDialogSidebar, NamesEachPlaceByItsPrefixWithTheWholePathAsToolTip) {
+TEST(OpenDialogSidebar, NamesEachPlaceByItsPrefix) {
   ui_test::TempDir home;
   const ScopedEnv fakeHome("HOME", home.path().c_str());
   const std::string custom = home / "prefixes/ferrowick";
@@ -95,23 +94,35 @@ TEST(OpenDialogSidebar, NamesEachPlaceByItsPrefixWithTheWholePathAsToolTip) {
                            ".local/share/bottles/bottles/Gaming/drive_c"}) {
     fs::create_directories(home / made);
   }
-  const auto dialog = ui::CreateOpenDialog("");
+  QStringList labels;
+  for (const ListedPlace& place : WinePlacesOf(*ui::CreateOpenDialog(""))) labels.append(place.label);
+  EXPECT_EQ(labels, QStringList({QStringLiteral("Wine ferrowick"), QStringLiteral("Lutris ferrowick-online"),
+                                 QStringLiteral("Bottles Gaming")}));
+}
 
-  EXPECT_EQ(SidebarLabel(*dialog, Place(home, "prefixes/ferrowick/drive_c")), QStringLiteral("Wine ferrowick"));
-  EXPECT_EQ(SidebarLabel(*dialog, Place(home, "Games/ferrowick-online/drive_c")),
-            QStringLiteral("Lutris ferrowick-online"));
-  const QUrl bottle = Place(home, ".local/share/bottles/bottles/Gaming/drive_c");
-  EXPECT_EQ(SidebarLabel(*dialog, bottle), QStringLiteral("Bottles Gaming"));
-  const auto* sidebar = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
-  ASSERT_NE(sidebar, nullptr);
-  bool found = false;
-  for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
-    const QModelIndex index = sidebar->model()->index(row, 0);
-    if (index.data(Qt::UserRole + 1).toUrl() != bottle) continue;
-    found = true;
-    EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), bottle.toLocalFile());
-  }
-  EXPECT_TRUE(found);
+// Earlier versions put each prefix into the places every Qt program shows.
+TEST(OpenDialogSidebar, TakesTheWinePlacesEarlierVersionsAddedOutOfQtsSharedSettings) {
+  ui_test::TempDir home;
+  const ScopedEnv fakeHome("HOME", home.path().c_str());
+  const ScopedEnv configHome("XDG_CONFIG_HOME", nullptr);
+  const ScopedEnv noPrefix("WINEPREFIX", nullptr);
+  fs::create_directories(home / ".wine/drive_c");
+  fs::create_directories(home / "bottles/mine/drive_c");
+  fs::create_directories(home / ".config");
+  const std::string homeUrl = QUrl::fromLocalFile(QString::fromStdString(home.path())).toString().toStdString();
+  const std::string shared = home / ".config/QtProject.conf";
+  std::ofstream(shared) << "[FileDialog]\nhistory=" << homeUrl << "\nshortcuts=file:, " << homeUrl << ", " << homeUrl
+                        << "/.wine/drive_c, " << homeUrl << "/gone/drive_c, " << homeUrl
+                        << "/bottles/mine/drive_c\nviewMode=Detail\n";
+  ui::CreateOpenDialog("");
+
+  QSettings settings(QString::fromStdString(shared), QSettings::IniFormat);
+  const QString homeText = QString::fromStdString(homeUrl);
+  EXPECT_EQ(settings.value(QStringLiteral("FileDialog/shortcuts")).toStringList(),
+            QStringList({QStringLiteral("file:"), homeText, homeText + QStringLiteral("/bottles/mine/drive_c")}))
+      << "a prefix found now or gone since goes; a place the user added stays";
+  EXPECT_EQ(settings.value(QStringLiteral("FileDialog/viewMode")).toString(), QStringLiteral("Detail"));
+  EXPECT_EQ(settings.value(QStringLiteral("FileDialog/history")).toString(), homeText);
 }
 
 TEST(QtTranslations, AJapaneseDesktopGetsQtsOwnTextsInJapanese) {

@@ -69,6 +69,8 @@ class EditorTest : public ::testing::Test {
   std::string Path(const std::string& name) const;
   std::string Executable() const { return Path("ferrowick-config"); }
   std::string StateFile() const { return Path("ferrowick-config.ini"); }
+  // The home folder the editor runs with.
+  std::filesystem::path Home() const { return root_ / "home"; }
 
   void WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 0644) const;
   static std::string ReadFile(const std::string& path);
