@@ -81,7 +81,7 @@ void AddWinePrefixPlaces(QFileDialog& dialog) {
   const QIcon folderIcon = dialog.style()->standardIcon(QStyle::SP_DirIcon);
   for (const WinePlace& place : wine) {
     auto* item = new QListWidgetItem(folderIcon, place.label, list);
-    item->setToolTip(place.url.toLocalFile());
+    item->setToolTip(place.label + QLatin1Char('\n') + place.url.toLocalFile());
     item->setData(Qt::UserRole, place.url);
   }
   QObject::connect(list, &QListWidget::itemClicked, &dialog, [&dialog](const QListWidgetItem* item) {
@@ -90,9 +90,12 @@ void AddWinePrefixPlaces(QFileDialog& dialog) {
   QObject::connect(list, &QListWidget::itemActivated, &dialog, [&dialog](const QListWidgetItem* item) {
     dialog.setDirectoryUrl(item->data(Qt::UserRole).toUrl());
   });
-  // Room for the widest name, up to about 22 characters so that the file list
-  // keeps most of the dialog (a longer one ends in an ellipsis).
-  const int widest = std::min(list->sizeHintForColumn(0), list->fontMetrics().averageCharWidth() * 22);
+  // Room for the widest name, up to about sixteen wide (Japanese) characters
+  // so that the file list keeps most of the dialog; a longer name ends in an
+  // ellipsis and shows whole in its tool tip.
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setTextElideMode(Qt::ElideRight);
+  const int widest = std::min(list->sizeHintForColumn(0), list->fontMetrics().horizontalAdvance(QChar(0x3000)) * 16);
   list->setMinimumWidth(widest + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width());
 
   auto* places = new QSplitter(Qt::Vertical);

@@ -69,9 +69,11 @@ TEST(OpenDialogSidebar, ListsTheWinePrefixesOfTheHomeFolderAsTheDialogOpens) {
 
   const QUrl wine = Place(home, ".wine/drive_c");
   const QUrl proton = Place(home, ".local/share/Steam/steamapps/compatdata/4100/pfx/drive_c");
-  EXPECT_EQ(WinePlacesOf(*dialog), QList<ListedPlace>({{QStringLiteral("Wine"), wine.toLocalFile(), wine},
-                                                       {QStringLiteral("Ferrowick Online"), proton.toLocalFile(), proton}}))
-      << "named by prefix, Steam's by the game's name; the whole path as tool tip";
+  EXPECT_EQ(WinePlacesOf(*dialog),
+            QList<ListedPlace>({{QStringLiteral("Wine"), QStringLiteral("Wine\n") + wine.toLocalFile(), wine},
+                                {QStringLiteral("Ferrowick Online"), QStringLiteral("Ferrowick Online\n") + proton.toLocalFile(),
+                                 proton}}))
+      << "named by prefix, Steam's by the game's name; name and whole path as tool tip";
   EXPECT_EQ(dialog->sidebarUrls(), usual) << "Qt's own places are left as they are";
   // A click opens the place.
   auto* list = dialog->findChild<QListWidget*>(QStringLiteral("winePlaces"));
