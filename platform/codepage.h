@@ -1,7 +1,6 @@
 #pragma once
-// The code page of configuration text. On Linux this is CP932 (Windows
-// Shift-JIS), whatever the locale; on Windows it is the system's ANSI code
-// page (932 on the systems the game targets).
+// The code page of configuration text: CP932 (Windows Shift-JIS), the game's,
+// on every system whatever its locale or ANSI code page.
 
 #include <optional>
 #include <string>

@@ -38,24 +38,31 @@ std::optional<std::string> FromWide(UINT to, const std::wstring& wide) {
   return text;
 }
 
+// The game reads its configuration as Shift-JIS on every system, so the
+// player's ANSI code page must not change how its text converts.
+constexpr UINT kConfigurationCodePage = 932;
+
 }  // namespace
 
-bool IsLeadByte(unsigned char byte) { return ::IsDBCSLeadByte(byte) != FALSE; }
+bool IsLeadByte(unsigned char byte) { return ::IsDBCSLeadByteEx(kConfigurationCodePage, byte) != FALSE; }
 
 std::optional<std::string> CodePageToUtf8(std::string_view text) {
-  const auto wide = ToWide(CP_ACP, text);
+  const auto wide = ToWide(kConfigurationCodePage, text);
   if (!wide) return std::nullopt;
   return FromWide(CP_UTF8, *wide);
 }
 
 std::string FileNameForMessage(std::string_view fileName) {
-  return CodePageToUtf8(fileName).value_or(std::string(fileName));
+  // File names are in the system's ANSI code page, which may not be 932.
+  const auto wide = ToWide(CP_ACP, fileName);
+  if (!wide) return std::string(fileName);
+  return FromWide(CP_UTF8, *wide).value_or(std::string(fileName));
 }
 
 std::optional<std::string> Utf8ToCodePage(std::string_view utf8) {
   const auto wide = ToWide(CP_UTF8, utf8);
   if (!wide) return std::nullopt;
-  return FromWide(CP_ACP, *wide);
+  return FromWide(kConfigurationCodePage, *wide);
 }
 
 }  // namespace platform

@@ -24,8 +24,9 @@ std::string_view FileNameOf(std::string_view path);
 std::string ApplicationTitle(std::string_view executablePath);
 
 // The process's whole command line as the system reports it, program name
-// first, in the code page (GetCommandLineA on Windows); nullopt on a system
-// where it arrives already split (argv).
+// first, as configuration code-page text (from the wide command line on
+// Windows; a character the code page cannot hold becomes "?"); nullopt on a
+// system where it arrives already split (argv).
 std::optional<std::string> SystemCommandLine();
 
 // Splits a whole command line (program name first) into its arguments, the

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cwchar>
+
 #include "platform/codepage.h"
 #include "platform/path_syntax.h"
 #include "platform/process.h"
@@ -10,9 +12,9 @@ namespace path_syntax {
 
 bool IsFolderSeparator(char c) { return c == '\\' || c == ':'; }
 
-// Paths are code-page text, where a trail byte may be a backslash.
+// Paths are text of the ANSI code page, where a trail byte may be a backslash.
 std::size_t CharacterLength(std::string_view path, std::size_t at) {
-  return IsLeadByte(static_cast<unsigned char>(path[at])) && at + 1 < path.size() ? 2 : 1;
+  return ::IsDBCSLeadByte(static_cast<BYTE>(path[at])) && at + 1 < path.size() ? 2 : 1;
 }
 
 }  // namespace path_syntax
@@ -25,8 +27,15 @@ std::string ExecutablePath() {
 }
 
 std::optional<std::string> SystemCommandLine() {
-  const char* line = ::GetCommandLineA();
-  return std::string(line ? line : "");
+  // The wide line holds every character the player typed; the ANSI one would
+  // already have lost those the system's code page lacks.
+  const wchar_t* line = ::GetCommandLineW();
+  if (!line || !*line) return std::string();
+  const int wideLength = static_cast<int>(std::wcslen(line));
+  const int length = ::WideCharToMultiByte(CP_UTF8, 0, line, wideLength, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, line, wideLength, utf8.data(), length, nullptr, nullptr);
+  return Utf8ToCodePageLossy(utf8);
 }
 
 StartupShowState RequestedShowState() {

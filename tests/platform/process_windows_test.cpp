@@ -1,6 +1,6 @@
 // What the program learns about itself on Windows: the module path, the path
 // rules with "\" and ":" in the ANSI code page, and the real command line and
-// start-up information of a child started with CreateProcessA.
+// start-up information of a child started with CreateProcessW.
 
 #include <windows.h>
 
@@ -98,9 +98,17 @@ std::string FromHex(const std::string& hex) {
   return bytes;
 }
 
+std::wstring Widen(UINT codePage, const std::string& text) {
+  std::wstring wide(text.size(), L'\0');
+  const int length = ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                           static_cast<int>(wide.size()));
+  wide.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+  return wide;
+}
+
 // Starts the printing child beside this suite with exactly this command line
 // and start-up show request, and reads what it printed.
-ChildReport RunChild(const std::string& commandLine, int showWindow = -1) {
+ChildReport RunChild(const std::wstring& commandLine, int showWindow = -1) {
   std::string folder = ExecutablePath();
   folder.resize(folder.rfind('\\') + 1);
   const std::string child = folder + "print_arguments.exe";
@@ -111,7 +119,7 @@ ChildReport RunChild(const std::string& commandLine, int showWindow = -1) {
   if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return {};
   ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
 
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = writeEnd;
@@ -121,10 +129,10 @@ ChildReport RunChild(const std::string& commandLine, int showWindow = -1) {
     startup.dwFlags |= STARTF_USESHOWWINDOW;
     startup.wShowWindow = static_cast<WORD>(showWindow);
   }
-  std::string mutableLine = commandLine;
+  std::wstring mutableLine = commandLine;
   PROCESS_INFORMATION process{};
-  const BOOL started = ::CreateProcessA(child.c_str(), mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &startup, &process);
+  const BOOL started = ::CreateProcessW(Widen(CP_ACP, child).c_str(), mutableLine.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, nullptr, &startup, &process);
   ::CloseHandle(writeEnd);
   std::string output;
   if (started) {
@@ -145,24 +153,32 @@ ChildReport RunChild(const std::string& commandLine, int showWindow = -1) {
   return report;
 }
 
-// The examples of the splitting rules, through the command line the system
-// hands a real process (GetCommandLineA), after two spellings of its name.
+// The examples of the splitting rules, through the wide command line the
+// system hands a real process, after two spellings of its name: arguments
+// arrive as code page 932 text whatever the system's ANSI code page.
 TEST(SystemCommandLine, RealCommandLinesSplitByTheRules) {
-  // The documented examples, then names in the ANSI code page.
+  // The documented examples, then Japanese names (written here in 932).
   std::vector<test_support::CommandLineExample> cases(std::begin(test_support::kCommandLineExamples),
                                                       std::end(test_support::kCommandLineExamples));
   cases.push_back({"Shift-JIS name passes unchanged", "\x91\xBE\x98\x59", {"\x91\xBE\x98\x59"}});
   cases.push_back({"trail byte that is a backslash before a quote", "\"\x95\x5C\" \x83\x5C", {"\x95\x5C", "\x83\x5C"}});
+  cases.push_back({"quoted name with a blank", "\"\x97\xE9\x96\xD8 \x88\xEA\x98\x59\"", {"\x97\xE9\x96\xD8 \x88\xEA\x98\x59"}});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.behaviour);
-    EXPECT_EQ(RunChild("print_arguments.exe " + c.commandLine).arguments, c.arguments);
-    EXPECT_EQ(RunChild("\"C:\\Program Files\\Cfg Edit\\CfgEdit.exe\" " + c.commandLine).arguments, c.arguments);
+    EXPECT_EQ(RunChild(L"print_arguments.exe " + Widen(932, c.commandLine)).arguments, c.arguments);
+    EXPECT_EQ(RunChild(L"\"C:\\Program Files\\Cfg Edit\\CfgEdit.exe\" " + Widen(932, c.commandLine)).arguments,
+              c.arguments);
   }
 }
 
+TEST(SystemCommandLine, CharactersCodePage932LacksBecomeQuestionMarks) {
+  // One "?" per character, also for one outside the basic plane (two UTF-16 units).
+  EXPECT_EQ(RunChild(L"x J\u00FCrgen \"\U0001F600\u9234\"").arguments, (Tokens{"J?rgen", "?\x97\xE9"}));
+}
+
 TEST(SystemCommandLine, FirstTokenIsTheProgramsWhateverItSays) {
-  EXPECT_EQ(RunChild("Taro").arguments, Tokens{});
-  EXPECT_EQ(RunChild("Taro Jiro").arguments, Tokens{"Jiro"});
+  EXPECT_EQ(RunChild(L"Taro").arguments, Tokens{});
+  EXPECT_EQ(RunChild(L"Taro Jiro").arguments, Tokens{"Jiro"});
 }
 
 TEST(RequestedShowState, FollowsTheStartupInformation) {
@@ -178,7 +194,7 @@ TEST(RequestedShowState, FollowsTheStartupInformation) {
       {"hidden is shown normally", SW_HIDE, StartupShowState::Normal},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(RunChild("print_arguments.exe", c.showWindow).showState, static_cast<int>(c.state)) << c.behaviour;
+    EXPECT_EQ(RunChild(L"print_arguments.exe", c.showWindow).showState, static_cast<int>(c.state)) << c.behaviour;
   }
 }
 
