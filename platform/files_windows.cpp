@@ -1,6 +1,7 @@
 // The file layer on Windows. Names are code-page text (the ANSI code page) and
 // are widened only to call the system; every message names the file exactly
-// as the caller passed it.
+// as the caller passed it. Every system call goes through the seam in
+// system_calls.h, so that tests can fail any of them.
 
 #include <windows.h>
 
@@ -9,17 +10,30 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/system_calls.h"
 
 namespace platform {
 namespace {
 
 // Keeps a temporary name well within the 255 characters of a file name.
 constexpr std::size_t kMaxNameStemInTemporary = 200;
+constexpr std::size_t kRandomSuffixLength = 12;
 // Each ReadFile and WriteFile moves at most this much.
 constexpr DWORD kChunk = 1u << 20;
+// A scanner or an indexer that opens the new or the old file refuses the
+// rename for a moment: about a second of retries outlasts it.
+constexpr int kRenameAttempts = 10;
+constexpr DWORD kRenameRetryMilliseconds = 100;
+// What a file shows in Explorer besides its content: kept by a save.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+// The owner and the access list go with the file; the audit list needs a
+// privilege and a label is the system's to give.
+constexpr SECURITY_INFORMATION kCarriedSecurity = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
 
 // Owns a handle: closes it on every way out of a scope.
 class Handle {
@@ -32,7 +46,7 @@ class Handle {
   HANDLE get() const { return handle_; }
   bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
   void reset(HANDLE handle) {
-    if (valid()) ::CloseHandle(handle_);
+    if (valid()) System().CloseHandle(handle_);
     handle_ = handle;
   }
   void close() { reset(INVALID_HANDLE_VALUE); }
@@ -57,11 +71,17 @@ std::optional<std::wstring> WidePath(const std::string& name) {
 
 bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
 
+// What a refused step means to the caller: a full disk is always the write error.
+[[noreturn]] void ThrowRefused(const std::string& name, DWORD error) {
+  if (IsDiskFull(error)) throw EWriteError();
+  throw EFCreateError(name);
+}
+
 bool ReadAll(HANDLE handle, std::string& content) {
   char buffer[65536];
   for (;;) {
     DWORD read = 0;
-    if (!::ReadFile(handle, buffer, sizeof buffer, &read, nullptr)) return false;
+    if (!System().ReadFile(handle, buffer, sizeof buffer, &read)) return false;
     if (read == 0) return true;
     content.append(buffer, read);
   }
@@ -71,22 +91,22 @@ bool WriteAll(HANDLE handle, std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD chunk = bytes.size() < kChunk ? static_cast<DWORD>(bytes.size()) : kChunk;
     DWORD written = 0;
-    if (!::WriteFile(handle, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    if (!System().WriteFile(handle, bytes.data(), chunk, &written) || written == 0) return false;
     bytes.remove_prefix(written);
   }
   return true;
 }
 
-bool SeekAndCut(HANDLE handle, std::uint64_t length) {
+bool SeekTo(HANDLE handle, std::uint64_t offset) {
   LARGE_INTEGER position;
-  position.QuadPart = static_cast<LONGLONG>(length);
-  return ::SetFilePointerEx(handle, position, nullptr, FILE_BEGIN) && ::SetEndOfFile(handle);
+  position.QuadPart = static_cast<LONGLONG>(offset);
+  return System().SetFilePointerEx(handle, position, FILE_BEGIN);
 }
 
+// Writes bytes over the file from its start and cuts it there. The file only
+// grows by the write itself: never padded beforehand with bytes of no text.
 bool WriteFromStart(HANDLE handle, std::string_view bytes) {
-  LARGE_INTEGER start{};
-  return ::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) && WriteAll(handle, bytes) &&
-         SeekAndCut(handle, bytes.size());
+  return SeekTo(handle, 0) && WriteAll(handle, bytes) && System().SetEndOfFile(handle);
 }
 
 // Everything up to and including the last "\", "/" or ":": the folder the
@@ -100,64 +120,111 @@ std::wstring RandomSuffix() {
   static constexpr wchar_t kAlphabet[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static std::mt19937_64 generator{std::random_device{}() ^ static_cast<std::uint64_t>(::GetCurrentProcessId())};
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet / sizeof kAlphabet[0] - 2);
-  std::wstring suffix(12, L'\0');
+  std::wstring suffix(kRandomSuffixLength, L'\0');
   for (wchar_t& c : suffix) c = kAlphabet[pick(generator)];
   return suffix;
 }
 
+// Temporary files of a target are named ".<name>.<process id>-<random>" in its
+// folder: the id tells a leftover of a save that was killed from a save that
+// is running now.
+std::wstring TemporaryNamePrefix(const std::wstring& target) {
+  const std::wstring folder = FolderPrefix(target);
+  return L"." + target.substr(folder.size(), kMaxNameStemInTemporary) + L".";
+}
+
+// The owning process of a temporary file of ours, named as above; nullopt for
+// any other name.
+std::optional<DWORD> OwnerOfTemporary(const std::wstring& name, const std::wstring& prefix) {
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  const std::wstring rest = name.substr(prefix.size());
+  const auto dash = rest.find(L'-');
+  if (dash == 0 || dash == std::wstring::npos || dash > 10 || rest.size() != dash + 1 + kRandomSuffixLength) {
+    return std::nullopt;
+  }
+  std::uint64_t id = 0;
+  for (std::size_t i = 0; i < dash; ++i) {
+    if (rest[i] < L'0' || rest[i] > L'9') return std::nullopt;
+    id = id * 10 + static_cast<std::uint64_t>(rest[i] - L'0');
+  }
+  for (std::size_t i = dash + 1; i < rest.size(); ++i) {
+    if (!iswalnum(rest[i]) || rest[i] > 0x7F) return std::nullopt;
+  }
+  if (id > 0xFFFFFFFFu) return std::nullopt;
+  return static_cast<DWORD>(id);
+}
+
+// Removes what saves of the same target left behind when they were killed:
+// temporary files whose process no longer runs. Best effort: the save is done.
+void RemoveStrayTemporaries(const std::wstring& target) {
+  const std::wstring folder = FolderPrefix(target);
+  const std::wstring prefix = TemporaryNamePrefix(target);
+  std::vector<std::wstring> names;
+  if (!System().FindFileNames((folder + prefix + L"*").c_str(), names)) return;
+  for (const std::wstring& name : names) {
+    const auto owner = OwnerOfTemporary(name, prefix);
+    if (!owner || *owner == ::GetCurrentProcessId() || System().IsProcessRunning(*owner)) continue;
+    System().DeleteFileW((folder + name).c_str());
+  }
+}
+
+// The path of the file that the open handle really names, links followed.
+std::optional<std::wstring> FinalPath(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = System().GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                                            FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0) return std::nullopt;
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(length);  // too small: length counts the terminating NUL
+  }
+}
+
 // Rewrites the existing file through its own handle, for when replacing it
-// would change what the user sees of it (a link, several hard links, a folder
-// that takes no new files). The new length is reserved first so that a full
-// disk shows before any old byte changes; a later failure writes the old bytes back.
+// would change what the user sees of it (several hard links, a folder that
+// takes no new files, a link or an owner that a new file cannot keep). The
+// handle shares nothing, so no other program reads or writes the file
+// meanwhile; a failure writes the old bytes back.
 void WriteInPlace(const std::string& name, const std::wstring& path, std::string_view bytes) {
   bool canRestore = true;
-  Handle file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle file(System().CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL));
   if (!file.valid()) {
     canRestore = false;
-    file.reset(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                             nullptr));
+    file.reset(System().CreateFileW(path.c_str(), GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
   }
-  if (!file.valid()) throw EFCreateError(name);
+  if (!file.valid()) ThrowRefused(name, ::GetLastError());
 
   std::string old;
   if (canRestore && !ReadAll(file.get(), old)) canRestore = false;
-  LARGE_INTEGER oldSize{};
-  if (!::GetFileSizeEx(file.get(), &oldSize)) throw EWriteError();
-
-  if (bytes.size() > static_cast<std::uint64_t>(oldSize.QuadPart) && !SeekAndCut(file.get(), bytes.size())) {
-    SeekAndCut(file.get(), static_cast<std::uint64_t>(oldSize.QuadPart));
-    throw EWriteError();
-  }
-  if (!WriteFromStart(file.get(), bytes) || !::FlushFileBuffers(file.get())) {
+  if (!WriteFromStart(file.get(), bytes) || !System().FlushFileBuffers(file.get())) {
     if (canRestore) {
       WriteFromStart(file.get(), old);
-      ::FlushFileBuffers(file.get());
+      System().FlushFileBuffers(file.get());
     }
     throw EWriteError();
   }
 }
 
 // A new file beside the target under a name nobody else uses. Deleted again
-// unless it replaced the target.
+// unless it replaced the target or holds the only copy of the new text.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::wstring& target) : handle_(INVALID_HANDLE_VALUE) {
-    const std::wstring folder = FolderPrefix(target);
-    const std::wstring stem = target.substr(folder.size(), kMaxNameStemInTemporary);
+    const std::wstring stem = FolderPrefix(target) + TemporaryNamePrefix(target) +
+                              std::to_wstring(::GetCurrentProcessId()) + L"-";
     for (int attempt = 0; attempt < 100; ++attempt) {
-      path_ = folder + L"." + stem + L"." + RandomSuffix();
-      handle_.reset(::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr));
+      path_ = stem + RandomSuffix();
+      handle_.reset(System().CreateFileW(path_.c_str(), GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
       error_ = handle_.valid() ? ERROR_SUCCESS : ::GetLastError();
       if (handle_.valid() || (error_ != ERROR_FILE_EXISTS && error_ != ERROR_ALREADY_EXISTS)) break;
     }
     created_ = handle_.valid();
   }
-  ~TemporaryFile() {
-    handle_.close();
-    if (created_) ::DeleteFileW(path_.c_str());
-  }
+  ~TemporaryFile() { discard(); }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
@@ -166,7 +233,13 @@ class TemporaryFile {
   HANDLE handle() const { return handle_.get(); }
   const std::wstring& path() const { return path_; }
   void close() { handle_.close(); }
-  void renamed() { created_ = false; }
+  // It took the target's name, or it must stay: either way it is not ours to delete.
+  void keep() { created_ = false; }
+  void discard() {
+    handle_.close();
+    if (created_) System().DeleteFileW(path_.c_str());
+    created_ = false;
+  }
 
  private:
   std::wstring path_;
@@ -175,12 +248,97 @@ class TemporaryFile {
   bool created_ = false;
 };
 
+// Gives the new file the old one's owner and access list. False when they
+// cannot be carried (another owner, no right to read them): the caller writes
+// in place instead. A file system without security has nothing to carry.
+bool CarrySecurity(const std::wstring& from, const std::wstring& to) {
+  DWORD needed = 0;
+  if (!System().GetFileSecurityW(from.c_str(), kCarriedSecurity, nullptr, 0, &needed)) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION) return true;
+    if (error != ERROR_INSUFFICIENT_BUFFER) return false;
+  }
+  std::vector<std::uint64_t> descriptor((needed + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t) + 1);
+  const DWORD size = static_cast<DWORD>(descriptor.size() * sizeof(std::uint64_t));
+  if (!System().GetFileSecurityW(from.c_str(), kCarriedSecurity, descriptor.data(), size, &needed)) return false;
+  return System().SetFileSecurityW(to.c_str(), kCarriedSecurity, descriptor.data());
+}
+
+bool IsTransientRefusal(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
+}
+
+// The name holds nothing: the file is gone.
+bool IsMissing(const std::wstring& path) {
+  if (System().GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD error = ::GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+struct Target {
+  std::wstring path;
+  bool exists = false;
+  BY_HANDLE_FILE_INFORMATION information{};
+};
+
+enum class Replaced { Done, InPlaceInstead };
+
+// Writes the new text into a temporary file beside the target, gives it what
+// the user sees of the old one, and renames it over the target in one step:
+// at every moment the target's name holds the old or the new text whole.
+Replaced ReplaceByRename(const std::string& name, const Target& target, std::string_view bytes) {
+  TemporaryFile temporary(target.path);
+  if (!temporary.valid()) {
+    const DWORD error = temporary.error();
+    // The folder takes no new files but the file itself takes writes.
+    if (target.exists && error == ERROR_ACCESS_DENIED) return Replaced::InPlaceInstead;
+    ThrowRefused(name, error);
+  }
+  if (!WriteAll(temporary.handle(), bytes) || !System().FlushFileBuffers(temporary.handle())) throw EWriteError();
+  // The creation time is a detail Explorer shows; the save does not hinge on it.
+  if (target.exists) System().SetFileTime(temporary.handle(), &target.information.ftCreationTime);
+  temporary.close();
+  if (target.exists) {
+    const DWORD kept = target.information.dwFileAttributes & kKeptAttributes;
+    if (!CarrySecurity(target.path, temporary.path()) ||
+        (kept != 0 && !System().SetFileAttributesW(temporary.path().c_str(), kept))) {
+      temporary.discard();
+      return Replaced::InPlaceInstead;
+    }
+  }
+
+  DWORD error = ERROR_SUCCESS;
+  for (int attempt = 1;; ++attempt) {
+    if (System().MoveFileExW(temporary.path().c_str(), target.path.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      temporary.keep();
+      RemoveStrayTemporaries(target.path);
+      return Replaced::Done;
+    }
+    error = ::GetLastError();
+    if (!IsTransientRefusal(error) || attempt == kRenameAttempts) break;
+    System().Sleep(kRenameRetryMilliseconds);
+  }
+  // Refused: the old text normally still holds the name. Where a rename that
+  // is not one step (a file system filter, a network redirector) lost the old
+  // file on the way, the new text takes the empty name; failing that it stays
+  // where it is, never deleted while the name holds nothing.
+  if (target.exists && IsMissing(target.path)) {
+    if (System().MoveFileExW(temporary.path().c_str(), target.path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+      temporary.keep();
+      return Replaced::Done;
+    }
+    temporary.keep();
+  }
+  ThrowRefused(name, error);
+}
+
 }  // namespace
 
 bool IsExistingFile(const std::string& name) {
   const auto path = WidePath(name);
   if (!path) return false;
-  const DWORD attributes = ::GetFileAttributesW(path->c_str());
+  const DWORD attributes = System().GetFileAttributesW(path->c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = ::GetLastError();
     // Only a missing file or folder is "nothing there"; any other failure
@@ -196,12 +354,12 @@ std::string ReadWholeFile(const std::string& name) {
   if (!path) throw EFOpenError(name);
   // Others may go on reading meanwhile, but a file someone is writing cannot
   // be opened, and nobody can start writing it while it is read.
-  Handle file(::CreateFileW(path->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK) throw EFOpenError(name);
+  Handle file(System().CreateFileW(path->c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL));
+  if (!file.valid() || System().GetFileType(file.get()) != FILE_TYPE_DISK) throw EFOpenError(name);
   std::string content;
   LARGE_INTEGER size{};
-  if (::GetFileSizeEx(file.get(), &size)) content.reserve(static_cast<std::size_t>(size.QuadPart));
+  if (System().GetFileSizeEx(file.get(), &size)) content.reserve(static_cast<std::size_t>(size.QuadPart));
   if (!ReadAll(file.get(), content)) throw EFOpenError(name);
   return content;
 }
@@ -210,52 +368,32 @@ void ReplaceFileContent(const std::string& name, std::string_view bytes) {
   const auto path = WidePath(name);
   if (!path) throw EFCreateError(name);
 
-  const DWORD attributes = ::GetFileAttributesW(path->c_str());
-  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (!exists) {
-    const DWORD error = ::GetLastError();
+  Target target{*path};
+  const DWORD attributes = System().GetFileAttributesW(path->c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
     // Only a missing file is created; a folder that cannot be searched is no "missing".
-    if (error != ERROR_FILE_NOT_FOUND) throw EFCreateError(name);
+    if (::GetLastError() != ERROR_FILE_NOT_FOUND) throw EFCreateError(name);
   } else {
-    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) throw EFCreateError(name);
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw EFCreateError(name);
     // Opening it for writing with no sharing is refused while another program
-    // has it open, or when it may not be written: then nothing changes.
-    Handle probe(::CreateFileW(path->c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                               nullptr));
+    // has it open, or when it may not be written (a dangling link too): then
+    // nothing changes. The open follows links to the file itself.
+    Handle probe(System().CreateFileW(path->c_str(), GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     if (!probe.valid()) throw EFCreateError(name);
-    BY_HANDLE_FILE_INFORMATION information{};
-    const bool linked = !::GetFileInformationByHandle(probe.get(), &information) ||
-                        information.nNumberOfLinks > 1 || (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    if (!System().GetFileInformationByHandle(probe.get(), &target.information)) throw EFCreateError(name);
+    const auto final = FinalPath(probe.get());
     probe.close();
-    // Replacing would turn a link into a file of its own.
-    if (linked) return WriteInPlace(name, *path, bytes);
+    if (target.information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
+      throw EFCreateError(name);
+    }
+    // A link whose file cannot be named is written through, keeping the link.
+    if (!final && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return WriteInPlace(name, *path, bytes);
+    if (final) target.path = *final;
+    target.exists = true;
+    // Replacing would part the file from its other names.
+    if (target.information.nNumberOfLinks > 1) return WriteInPlace(name, target.path, bytes);
   }
-
-  TemporaryFile temporary(*path);
-  if (!temporary.valid()) {
-    const DWORD error = temporary.error();
-    if (IsDiskFull(error)) throw EWriteError();
-    // The folder takes no new files but the file itself takes writes.
-    if (exists && error == ERROR_ACCESS_DENIED) return WriteInPlace(name, *path, bytes);
-    throw EFCreateError(name);
-  }
-  if (!WriteAll(temporary.handle(), bytes) || !::FlushFileBuffers(temporary.handle())) throw EWriteError();
-  temporary.close();
-  // Hidden, system and the like go with the file: ReplaceFileW merges them,
-  // and setting them beforehand keeps them where it does not.
-  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-  if (exists && (attributes & kKept)) ::SetFileAttributesW(temporary.path().c_str(), attributes & kKept);
-
-  // ReplaceFileW keeps the old file's attributes, security and creation time;
-  // a new file is moved into place, written through before the call returns.
-  const bool replaced =
-      exists ? ::ReplaceFileW(path->c_str(), temporary.path().c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                              nullptr, nullptr)
-             : ::MoveFileExW(temporary.path().c_str(), path->c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!replaced) throw EFCreateError(name);
-  temporary.renamed();
+  if (ReplaceByRename(name, target, bytes) == Replaced::InPlaceInstead) WriteInPlace(name, target.path, bytes);
 }
 
 }  // namespace platform
