@@ -23,11 +23,20 @@
 //                            minimized, maximized or normal
 //   probe restore            restores the application as a click on its
 //                            taskbar entry does
+//   probe layout             what does not fit, one a line, nothing when all
+//                            does: a caption wider than its control, or two
+//                            controls of one parent that overlap where the
+//                            design does not overlap them; measured in the
+//                            design font at the screen's pixels per inch
+//   probe spinner-room       for each spinner, the width its widest value needs
+//                            and the width its edit has for text: "NAME NEEDS HAS"
 //
 // Exit code 0 with an answer, 1 for a question it cannot answer, 2 when no
 // editor window is there.
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -256,9 +265,153 @@ const char* ShowState(HWND window) {
   return "normal";
 }
 
+// The window font as the design gives it, at the screen's pixels per inch.
+HFONT DesignFont(HDC screen) {
+  const int height = ::MulDiv(design::kWindow.fontHeight, ::GetDeviceCaps(screen, LOGPIXELSY), 96);
+  const std::string_view face = design::kWindow.fontName;
+  std::wstring wideFace(face.size(), L'\0');
+  wideFace.resize(static_cast<std::size_t>(::MultiByteToWideChar(
+      CP_UTF8, 0, face.data(), static_cast<int>(face.size()), wideFace.data(), static_cast<int>(wideFace.size()))));
+  return ::CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, wideFace.c_str());
+}
+
+// The pixels per inch of the screen and the design font at that density,
+// selected into a screen device context for measuring text.
+class Measure {
+ public:
+  Measure() : screen_(::GetDC(nullptr)), font_(DesignFont(screen_)), old_(::SelectObject(screen_, font_)) {}
+  ~Measure() {
+    ::SelectObject(screen_, old_);
+    ::DeleteObject(font_);
+    ::ReleaseDC(nullptr, screen_);
+  }
+  Measure(const Measure&) = delete;
+  Measure& operator=(const Measure&) = delete;
+
+  int Scaled(int length) const { return ::MulDiv(length, ::GetDeviceCaps(screen_, LOGPIXELSY), 96); }
+  int Width(const std::wstring& text) const {
+    SIZE size{};
+    ::GetTextExtentPoint32W(screen_, text.data(), static_cast<int>(text.size()), &size);
+    return static_cast<int>(size.cx);
+  }
+
+ private:
+  HDC screen_;
+  HFONT font_;
+  HGDIOBJ old_;
+};
+
+std::wstring WideText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// The up-down's largest value as it shows it in its edit, thousands grouped.
+std::wstring WidestValue(HWND upDown) {
+  DWORD_PTR range = 0;
+  ::SendMessageTimeoutW(upDown, UDM_GETRANGE, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &range);
+  const int low = static_cast<short>(HIWORD(range));
+  const int high = static_cast<short>(LOWORD(range));
+  std::wstring digits = std::to_wstring(high > low ? high : low);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, L",");
+  return digits;
+}
+
+int ClientWidth(HWND control) {
+  RECT rect{};
+  ::GetClientRect(control, &rect);
+  return rect.right - rect.left;
+}
+
+void Layout(HWND main) {
+  const Measure measure;
+  // A check box's or radio item's text follows its box and a gap.
+  const int checkRoom = ::GetSystemMetrics(SM_CXMENUCHECK) + measure.Scaled(4);
+  auto tooWide = [](const std::string& name, int needed, int room) {
+    if (needed > room) Print(name + " needs " + std::to_string(needed) + " has " + std::to_string(room));
+  };
+
+  struct Placed {
+    std::string name;
+    std::string parent;
+    RECT rect;
+    const design::Component* part;  // null for a radio item
+  };
+  std::vector<Placed> placed;
+  for (std::size_t index = 0; index < std::size(kLayout); ++index) {
+    const design::Component& part = kLayout[index];
+    HWND control = ControlNamed(main, part.name);
+    RECT rect{};
+    ::GetWindowRect(control, &rect);
+    const std::string name(part.name);
+    placed.push_back({name, std::string(part.parent), rect, &part});
+    const int caption = measure.Width(WideText(control));
+    switch (part.kind) {
+      case Kind::Label:
+        tooWide(name, caption, ClientWidth(control));
+        break;
+      case Kind::Button:
+        tooWide(name, caption, ClientWidth(control) - 2 * ::GetSystemMetrics(SM_CXEDGE) - 2);
+        break;
+      case Kind::CheckBox:
+        tooWide(name, caption, ClientWidth(control) - checkRoom);
+        break;
+      case Kind::GroupBox:
+        // The caption sits in the frame's top edge, indented on both sides.
+        tooWide(name, caption, ClientWidth(control) - 2 * measure.Scaled(8));
+        break;
+      case Kind::RadioGroup:
+        for (std::size_t item = 0; item < design::ItemCount(part); ++item) {
+          HWND button = RadioItem(main, index, item);
+          if (!button) continue;
+          const std::string itemName = name + "[" + std::to_string(item) + "]";
+          tooWide(itemName, measure.Width(WideText(button)), ClientWidth(button) - checkRoom);
+          RECT itemRect{};
+          ::GetWindowRect(button, &itemRect);
+          placed.push_back({itemName, name + "[]", itemRect, nullptr});
+        }
+        break;
+      case Kind::Edit:
+      case Kind::UpDown:
+      case Kind::TrackBar:
+        break;
+    }
+  }
+  auto designOverlap = [](const design::Component* a, const design::Component* b) {
+    if (!a || !b) return false;
+    return a->bounds.left < b->bounds.left + b->bounds.width && b->bounds.left < a->bounds.left + a->bounds.width &&
+           a->bounds.top < b->bounds.top + b->bounds.height && b->bounds.top < a->bounds.top + a->bounds.height;
+  };
+  for (std::size_t a = 0; a < placed.size(); ++a) {
+    for (std::size_t b = a + 1; b < placed.size(); ++b) {
+      RECT common{};
+      if (placed[a].parent == placed[b].parent && ::IntersectRect(&common, &placed[a].rect, &placed[b].rect) &&
+          !designOverlap(placed[a].part, placed[b].part)) {
+        Print(placed[a].name + " overlaps " + placed[b].name);
+      }
+    }
+  }
+}
+
+void SpinnerRoom(HWND main) {
+  const Measure measure;
+  for (std::size_t index = 1; index < std::size(kLayout); ++index) {
+    if (kLayout[index].kind != Kind::UpDown) continue;
+    HWND edit = ControlNamed(main, kLayout[index - 1].name);
+    DWORD_PTR margins = 0;
+    ::SendMessageTimeoutW(edit, EM_GETMARGINS, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &margins);
+    const int room = ClientWidth(edit) - LOWORD(margins) - HIWORD(margins);
+    Print(std::string(kLayout[index - 1].name) + " " +
+          std::to_string(measure.Width(WidestValue(ControlNamed(main, kLayout[index].name)))) + " " +
+          std::to_string(room));
+  }
+}
+
 int Usage() {
   std::fputs("usage: probe text NAME | rect NAME [ITEM] | client | focus | tab-order | default-button | windows | "
-             "window HANDLE | texts HANDLE | monitor | state main|application | restore\n",
+             "window HANDLE | texts HANDLE | monitor | state main|application | restore | layout | spinner-room\n",
              stderr);
   return 1;
 }
@@ -267,6 +420,8 @@ int Usage() {
 
 int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
+  // Real pixels, as the editor (aware of the system's density) sees them.
+  ::SetProcessDPIAware();
   if (argc < 2) return Usage();
   const std::string_view question = argv[1];
   HWND main = ::FindWindowW(L"TMainForm", nullptr);
@@ -327,6 +482,10 @@ int main(int argc, char** argv) {
     HWND window = which == "main" ? main : which == "application" ? ApplicationOf(main) : nullptr;
     if (!window) return 1;
     Print(ShowState(window));
+  } else if (question == "layout" && argc == 2) {
+    Layout(main);
+  } else if (question == "spinner-room" && argc == 2) {
+    SpinnerRoom(main);
   } else if (question == "restore" && argc == 2) {
     HWND application = ApplicationOf(main);
     if (!application || !::PostMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0)) return 1;
