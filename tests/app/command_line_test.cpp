@@ -1,4 +1,6 @@
-#include "app/command_line.h"
+#include "app/qt/editor_window.h"
+#include "app/core/command_line.h"
+#include "app/linux/player_name_arguments.h"
 
 #include <set>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/editor_state.h"
+#include "app/qt/editor_window.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "app/error_box.h"
+#include "app/qt/error_box.h"
 
 #include <functional>
 #include <new>
@@ -9,9 +9,9 @@
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
-#include "app/editor_state_file.h"
-#include "app/error_box_text.h"
-#include "app/startup_sequence.h"
+#include "app/core/editor_state_file.h"
+#include "app/core/error_box_text.h"
+#include "app/core/startup_sequence.h"
 #include "platform/errors.h"
 #include "platform/process.h"
 

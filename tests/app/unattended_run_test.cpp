@@ -1,4 +1,4 @@
-#include "app/unattended_run.h"
+#include "app/qt/unattended_run.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/startup_sequence.h"
+#include "app/core/startup_sequence.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_line_mode.h"
-#include "app/editor_state_file.h"
+#include "app/core/command_line.h"
+#include "app/core/editor_state_file.h"
 #include "common/temp_dir.h"
 #include "platform/errors.h"
 

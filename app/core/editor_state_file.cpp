@@ -1,4 +1,4 @@
-#include "app/editor_state_file.h"
+#include "app/core/editor_state_file.h"
 
 #include "config/ini_document.h"
 #include "config/typed_values.h"

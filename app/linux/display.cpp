@@ -1,4 +1,4 @@
-#include "app/display.h"
+#include "app/linux/display.h"
 
 #include <xcb/xcb.h>
 

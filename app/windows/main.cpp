@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "app/editor_state_windows.h"
-#include "app/startup_sequence.h"
+#include "app/windows/editor_state_location.h"
+#include "app/core/startup_sequence.h"
 #include "platform/process.h"
 #include "win32/application.h"
 #include "win32/main_form.h"

@@ -1,8 +1,7 @@
-#include "app/editor_state.h"
+#include "app/linux/editor_state_location.h"
 
 #include <cstdlib>
 
-#include "app/editor_window.h"
 #include "platform/process.h"
 #include "platform/user_folders.h"
 
@@ -14,16 +13,6 @@ std::string EditorStateFile(StateLocation location) {
         platform::ConfigHome(std::getenv("XDG_CONFIG_HOME"), platform::HomeFolder()));
   }
   return platform::EditorStateFileName(platform::ExecutablePath());
-}
-
-void LoadEditorState(TMainForm& form, const std::string& stateFile) {
-  QtEditorWindow window(form);
-  LoadEditorState(window, stateFile);
-}
-
-void SaveEditorState(TMainForm& form, const std::string& stateFile, StateLocation location) {
-  QtEditorWindow window(form);
-  SaveEditorState(window, Location(stateFile, location));
 }
 
 EditorStateLocation Location(const std::string& stateFile, StateLocation location) {

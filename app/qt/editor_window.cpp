@@ -1,15 +1,17 @@
-#include "app/command_line.h"
+#include "app/qt/editor_window.h"
 
-#include "platform/codepage.h"
-#include "platform/process.h"
-#include "ui/main.h"
+#include "app/core/command_line.h"
 
 namespace app {
 
-std::vector<std::string> PlayerNameArguments(int argc, const char* const* argv) {
-  auto arguments = platform::CommandLineArguments(argc, argv);
-  for (auto& argument : arguments) argument = platform::Utf8ToCodePageLossy(argument);
-  return arguments;
+void LoadEditorState(TMainForm& form, const std::string& stateFile) {
+  QtEditorWindow window(form);
+  LoadEditorState(window, stateFile);
+}
+
+void SaveEditorState(TMainForm& form, const std::string& stateFile, StateLocation location) {
+  QtEditorWindow window(form);
+  SaveEditorState(window, Location(stateFile, location));
 }
 
 void ProcessCommandLine(TMainForm& form, const std::vector<std::string>& arguments,

@@ -1,11 +1,11 @@
-#include "app/startup_sequence.h"
+#include "app/core/startup_sequence.h"
 
 #include <cstdio>
 #include <exception>
 
-#include "app/command_line_mode.h"
-#include "app/editor_state_file.h"
-#include "app/error_box_text.h"
+#include "app/core/command_line.h"
+#include "app/core/editor_state_file.h"
+#include "app/core/error_box_text.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/process.h"

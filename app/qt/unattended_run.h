@@ -1,7 +1,5 @@
 #pragma once
-// A run on a platform no user can see (Qt's offscreen and minimal platforms):
-// nobody could close the window, so a run loop that nothing has asked to end
-// would wait forever. Such a run ends at once instead, with one line saying why.
+// The unattended-run check (app/core/unattended_run.h) for the Qt window.
 
 #include <optional>
 #include <string>

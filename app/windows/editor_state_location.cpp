@@ -1,4 +1,4 @@
-#include "app/editor_state_windows.h"
+#include "app/windows/editor_state_location.h"
 
 #include "platform/process.h"
 #include "platform/user_folders.h"

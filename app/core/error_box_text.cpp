@@ -1,4 +1,4 @@
-#include "app/error_box_text.h"
+#include "app/core/error_box_text.h"
 
 #include <cxxabi.h>
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "app/startup_sequence.h"
+#include "app/core/startup_sequence.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "app/qt/run_editor.h"
 
 #include <cstdio>
 #include <optional>
@@ -7,14 +7,14 @@
 
 #include <QApplication>
 
-#include "app/command_line.h"
-#include "app/display.h"
-#include "app/editor_state.h"
-#include "app/editor_window.h"
-#include "app/error_box.h"
-#include "app/startup_sequence.h"
-#include "app/termination_signals.h"
-#include "app/unattended_run.h"
+#include "app/core/startup_sequence.h"
+#include "app/linux/display.h"
+#include "app/linux/editor_state_location.h"
+#include "app/linux/player_name_arguments.h"
+#include "app/qt/editor_window.h"
+#include "app/qt/error_box.h"
+#include "app/qt/termination_signals.h"
+#include "app/qt/unattended_run.h"
 #include "platform/process.h"
 #include "ui/application.h"
 #include "ui/main.h"

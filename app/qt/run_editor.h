@@ -1,7 +1,7 @@
 #pragma once
-// The Linux program entry: the display, signals and the Qt application object
+// The Qt front end's entry: the display, signals and the Qt application object
 // first, then the start-up sequence every front end shares
-// (app/startup_sequence.h) with Qt's window, loop and error box.
+// (app/core/startup_sequence.h) with Qt's window, loop and error box.
 
 namespace app {
 

@@ -1,18 +1,14 @@
-#include "app/unattended_run.h"
-
-#include <QGuiApplication>
-
-#include "ui/dialogs.h"
-#include "ui/main.h"
+#include "app/core/unattended_run.h"
 
 namespace app {
 
-std::optional<std::string> WhyNobodyCouldEndTheRun(const TMainForm& form, bool terminationPending) {
-  if (terminationPending || !ui::NoUserCanSee()) return std::nullopt;
-  const std::string platform = QGuiApplication::platformName().toStdString();
+std::optional<std::string> WhyNobodyCouldEndTheRun(std::string_view platformName, const std::string& configFileName,
+                                                   bool terminationPending) {
+  if (terminationPending) return std::nullopt;
+  const std::string platform(platformName);
   // Command-line mode ends by itself whenever it can write the name, so what
   // is missing is either the remembered file or the name.
-  if (form.OpenDialog.FileName.empty()) {
+  if (configFileName.empty()) {
     return "no configuration file is remembered and nobody can choose one on the " + platform +
            " platform; nothing was written";
   }

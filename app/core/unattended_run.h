@@ -1,0 +1,20 @@
+#pragma once
+// A run on a platform no user can see (Qt's offscreen and minimal platforms,
+// or no display at all): nobody could close the window, so a run loop that
+// nothing has asked to end would wait forever. Such a run ends at once
+// instead, with one line saying why.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// Called once the window has been shown on a platform nobody can see, named
+// platformName. The line to print when the run has to end without its loop
+// (exit code 1, nothing written); nullopt when termination is already on its
+// way. configFileName: OpenDialog.FileName.
+std::optional<std::string> WhyNobodyCouldEndTheRun(std::string_view platformName, const std::string& configFileName,
+                                                   bool terminationPending);
+
+}  // namespace app
