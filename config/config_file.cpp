@@ -45,8 +45,8 @@ std::int64_t RoundToWhole(long double value) {
 // in double precision, a load multiplies in extended precision.
 constexpr double kSensitivityScale = 100000.0;
 
-void LoadRow(const IniDocument& doc, const Setting& row, std::size_t index,
-             SettingControls& controls, char separator) {
+void LoadRow(const IniDocument& doc, const Setting& row, SettingControls& controls, char separator) {
+  const SettingId index = row.id;
   const std::int32_t current = controls.Value(index);
   switch (row.encoding) {
     case Encoding::Flag:
@@ -83,8 +83,8 @@ void LoadRow(const IniDocument& doc, const Setting& row, std::size_t index,
   }
 }
 
-void SaveRow(IniDocument& doc, const Setting& row, std::size_t index,
-             const SettingControls& controls, char separator) {
+void SaveRow(IniDocument& doc, const Setting& row, const SettingControls& controls, char separator) {
+  const SettingId index = row.id;
   switch (row.encoding) {
     case Encoding::Flag:
       WriteFlag(doc, row.section, row.key, controls.Value(index) != 0);
@@ -108,29 +108,42 @@ void SaveRow(IniDocument& doc, const Setting& row, std::size_t index,
   }
 }
 
+// The spaced form straight from the document: the same bytes as its plain form
+// respaced through a line list, without a second copy of a large file.
+void WriteSpaced(const std::string& fileName, const IniDocument& doc) {
+  platform::ReplaceFileContent(fileName, doc.SpacedText());
+}
+
+void SaveAllSettings(const std::string& fileName, const SettingControls& controls, char decimalSeparator) {
+  IniDocument doc = IniDocument::Open(fileName);
+  for (const Setting& row : kSettings) SaveRow(doc, row, controls, decimalSeparator);
+  WriteSpaced(fileName, doc);
+}
+
+void SavePlayerName(const std::string& fileName, std::string_view playerName) {
+  IniDocument doc = IniDocument::Open(fileName);
+  const Setting& row = SettingOf(kPlayerName);
+  doc.WriteString(row.section, row.key, playerName);
+  WriteSpaced(fileName, doc);
+}
+
 }  // namespace
 
 void LoadConfigFile(const std::string& fileName, SettingControls& controls, char decimalSeparator) {
   const IniDocument doc = IniDocument::Open(fileName);
-  for (std::size_t index = 0; index < kSettings.size(); ++index) {
-    LoadRow(doc, kSettings[index], index, controls, decimalSeparator);
-  }
+  for (const Setting& row : kSettings) LoadRow(doc, row, controls, decimalSeparator);
 }
 
-void SaveConfigFile(const std::string& fileName, std::string_view playerName,
+void SaveConfigFile(const std::string& fileName, SaveMode mode, std::string_view playerName,
                     const SettingControls& controls, char decimalSeparator) {
-  IniDocument doc = IniDocument::Open(fileName);
-  if (!playerName.empty()) {
-    const Setting& row = kSettings[kPlayerNameRow];
-    doc.WriteString(row.section, row.key, playerName);
-  } else {
-    for (std::size_t index = 0; index < kSettings.size(); ++index) {
-      SaveRow(doc, kSettings[index], index, controls, decimalSeparator);
-    }
+  switch (mode) {
+    case SaveMode::Full:
+      SaveAllSettings(fileName, controls, decimalSeparator);
+      return;
+    case SaveMode::NameOnly:
+      SavePlayerName(fileName, playerName);
+      return;
   }
-  // The spaced form straight from the document: the same bytes as its plain
-  // form respaced through a line list, without a second copy of a large file.
-  platform::ReplaceFileContent(fileName, doc.SpacedText());
 }
 
 }  // namespace config

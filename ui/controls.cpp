@@ -21,7 +21,7 @@
 namespace ui {
 namespace {
 
-const config::Setting& SettingOf(const design::Component& part) { return config::kSettings.at(part.setting); }
+const config::Setting& SettingOf(const design::Component& part) { return config::SettingOf(part.setting.value()); }
 
 class GroupBoxAdapter final : public ControlAdapter {
  public:
@@ -52,7 +52,7 @@ class LabelAdapter final : public ControlAdapter {
 class EditAdapter final : public ControlAdapter {
  public:
   QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
-    if (part.setting == config::kNoRow) return new QLineEdit(parent);
+    if (!part.setting) return new QLineEdit(parent);
     const config::Setting& row = SettingOf(part);
     auto* edit = new NameEdit(row.max, parent);
     edit->SetBytes(row.designText);

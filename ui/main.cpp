@@ -79,7 +79,7 @@ void TMainForm::CreateControls() {
     widget->setAccessibleName(adapter.AccessibleName(part, parent, before));
     ui::SetHint(widget, Utf8(part.hint));
     adapter.Remember(widget, part, before);
-    if (part.setting != config::kNoRow) settingControls_[part.setting] = widget;
+    if (part.setting) settingControls_[config::IndexOf(*part.setting)] = widget;
 
     // The focus chain follows the table; a radio group offers its items.
     QList<QWidget*> stops{widget};
@@ -127,8 +127,8 @@ void TMainForm::LoadConfigFile(const std::string& FileName) {
   config::LoadConfigFile(FileName, *this, platform::DecimalSeparator());
 }
 
-void TMainForm::SaveConfigFile(const std::string& FileName, std::string_view PlayerName) {
-  config::SaveConfigFile(FileName, PlayerName, *this, platform::DecimalSeparator());
+void TMainForm::SaveConfigFile(const std::string& FileName, config::SaveMode mode, std::string_view PlayerName) {
+  config::SaveConfigFile(FileName, mode, PlayerName, *this, platform::DecimalSeparator());
 }
 
 void TMainForm::FormCreate(QObject*) {
@@ -171,7 +171,7 @@ void TMainForm::SetConfigFileNameButtonClick(QObject*) {
 void TMainForm::SaveConfigFileButtonClick(QObject*) {
   ShowingErrors([this] {
     if (!OpenDialog.FileName.empty()) {
-      SaveConfigFile(OpenDialog.FileName, {});
+      SaveConfigFile(OpenDialog.FileName, config::SaveMode::Full);
       return;
     }
     // The exclamation sound, although the box shows the error icon; the box
@@ -184,23 +184,19 @@ void TMainForm::SaveConfigFileButtonClick(QObject*) {
 
 namespace {
 
-const ui::ControlAdapter& AdapterOfRow(std::size_t row) {
-  return ui::AdapterFor(design::KindOf(config::kSettings.at(row).encoding));
+const ui::ControlAdapter& AdapterOf(config::SettingId id) {
+  return ui::AdapterFor(design::KindOf(config::SettingOf(id).encoding));
 }
 
 }  // namespace
 
-std::int32_t TMainForm::Value(std::size_t row) const { return AdapterOfRow(row).Value(settingControls_.at(row)); }
+std::int32_t TMainForm::Value(config::SettingId id) const { return AdapterOf(id).Value(ControlOf(id)); }
 
-void TMainForm::SetValue(std::size_t row, std::int32_t value) {
-  AdapterOfRow(row).SetValue(settingControls_.at(row), value);
-}
+void TMainForm::SetValue(config::SettingId id, std::int32_t value) { AdapterOf(id).SetValue(ControlOf(id), value); }
 
-std::string TMainForm::Text(std::size_t row) const { return AdapterOfRow(row).Text(settingControls_.at(row)); }
+std::string TMainForm::Text(config::SettingId id) const { return AdapterOf(id).Text(ControlOf(id)); }
 
-void TMainForm::SetText(std::size_t row, std::string_view text) {
-  AdapterOfRow(row).SetText(settingControls_.at(row), text);
-}
+void TMainForm::SetText(config::SettingId id, std::string_view text) { AdapterOf(id).SetText(ControlOf(id), text); }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
   // Esc neither closes the window nor clicks a button.

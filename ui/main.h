@@ -19,6 +19,7 @@
 
 #include <QDialog>
 
+#include "config/config_file.h"
 #include "config/settings.h"
 
 class QLabel;
@@ -48,7 +49,8 @@ class TMainForm : public QDialog, public config::SettingControls {
   void ShowMainForm();
 
   void LoadConfigFile(const std::string& FileName);
-  void SaveConfigFile(const std::string& FileName, std::string_view PlayerName);
+  // PlayerName counts only for the name-only save.
+  void SaveConfigFile(const std::string& FileName, config::SaveMode mode, std::string_view PlayerName = {});
 
   // The handlers; each ignores its sender. The click handlers and FormShow
   // show any error they meet and never let it reach Qt's event loop.
@@ -59,10 +61,10 @@ class TMainForm : public QDialog, public config::SettingControls {
   void SaveConfigFileButtonClick(QObject* Sender);
 
   // config::SettingControls
-  std::int32_t Value(std::size_t row) const override;
-  void SetValue(std::size_t row, std::int32_t value) override;
-  std::string Text(std::size_t row) const override;
-  void SetText(std::size_t row, std::string_view text) override;
+  std::int32_t Value(config::SettingId id) const override;
+  void SetValue(config::SettingId id, std::int32_t value) override;
+  std::string Text(config::SettingId id) const override;
+  void SetText(config::SettingId id, std::string_view text) override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -72,8 +74,10 @@ class TMainForm : public QDialog, public config::SettingControls {
  private:
   void CreateControls();
 
-  // The control of each settings table row.
-  std::array<QWidget*, config::kSettings.size()> settingControls_{};
+  QWidget* ControlOf(config::SettingId id) const { return settingControls_.at(config::IndexOf(id)); }
+
+  // The control of each setting, by id.
+  std::array<QWidget*, config::kSettingCount> settingControls_{};
   QPushButton* SetConfigFileNameButton = nullptr;
   QPushButton* SaveConfigFileButton = nullptr;
   QLabel* HintLabel = nullptr;

@@ -231,8 +231,8 @@ void TMainForm::CreateControls() {
     const design::Bounds bounds = Scaled(part.bounds);
     const int id = ControlId(index);
     const std::wstring caption = FromDesign(part.caption);
-    const config::Setting* setting = part.setting == config::kNoRow ? nullptr : &config::kSettings[part.setting];
-    if (setting) layoutOfRow_[part.setting] = index;
+    const config::Setting* setting = part.setting ? &config::SettingOf(*part.setting) : nullptr;
+    if (setting) layoutOfRow_[config::IndexOf(*part.setting)] = index;
     HWND control = nullptr;
     switch (part.kind) {
       case Kind::GroupBox:
@@ -282,7 +282,7 @@ void TMainForm::CreateControls() {
                                               RadioItemId(index, static_cast<std::size_t>(item))));
         }
         controls_[index] = control;
-        SetValue(part.setting, setting->designValue);
+        SetValue(*part.setting, setting->designValue);
         continue;
       }
       case Kind::TrackBar:
@@ -363,8 +363,8 @@ void TMainForm::LoadConfigFile(const std::string& FileName) {
   config::LoadConfigFile(FileName, *this, platform::DecimalSeparator());
 }
 
-void TMainForm::SaveConfigFile(const std::string& FileName, std::string_view PlayerName) {
-  config::SaveConfigFile(FileName, PlayerName, *this, platform::DecimalSeparator());
+void TMainForm::SaveConfigFile(const std::string& FileName, config::SaveMode mode, std::string_view PlayerName) {
+  config::SaveConfigFile(FileName, mode, PlayerName, *this, platform::DecimalSeparator());
 }
 
 void TMainForm::FormShow() {
@@ -401,7 +401,7 @@ void TMainForm::SetConfigFileNameButtonClick() {
 
 void TMainForm::SaveConfigFileButtonClick() {
   if (!OpenDialog.FileName.empty()) {
-    SaveConfigFile(OpenDialog.FileName, "");
+    SaveConfigFile(OpenDialog.FileName, config::SaveMode::Full);
     return;
   }
   ::MessageBeep(kExclamationSound);
@@ -503,8 +503,8 @@ void TMainForm::UpdateDefaultButton() {
   }
 }
 
-std::int32_t TMainForm::Value(std::size_t row) const {
-  const std::size_t index = layoutOfRow_[row];
+std::int32_t TMainForm::Value(config::SettingId id) const {
+  const std::size_t index = layoutOfRow_[config::IndexOf(id)];
   HWND control = controls_[index];
   switch (kLayout[index].kind) {
     case Kind::CheckBox:
@@ -529,8 +529,8 @@ std::int32_t TMainForm::Value(std::size_t row) const {
   }
 }
 
-void TMainForm::SetValue(std::size_t row, std::int32_t value) {
-  const std::size_t index = layoutOfRow_[row];
+void TMainForm::SetValue(config::SettingId id, std::int32_t value) {
+  const std::size_t index = layoutOfRow_[config::IndexOf(id)];
   HWND control = controls_[index];
   switch (kLayout[index].kind) {
     case Kind::CheckBox:
@@ -555,10 +555,10 @@ void TMainForm::SetValue(std::size_t row, std::int32_t value) {
   }
 }
 
-std::string TMainForm::Text(std::size_t row) const { return Narrow(CP_ACP, WindowText(ControlOfRow(row))); }
+std::string TMainForm::Text(config::SettingId id) const { return Narrow(CP_ACP, WindowText(ControlOf(id))); }
 
-void TMainForm::SetText(std::size_t row, std::string_view text) {
-  ::SetWindowTextW(ControlOfRow(row), Widen(CP_ACP, text).c_str());
+void TMainForm::SetText(config::SettingId id, std::string_view text) {
+  ::SetWindowTextW(ControlOf(id), Widen(CP_ACP, text).c_str());
 }
 
 LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/config_file.h"
 #include "config/settings.h"
 #include "design/window.h"
 #include "platform/process.h"
@@ -55,7 +56,8 @@ class TMainForm : public config::SettingControls {
   bool TranslateDialogMessage(MSG& msg);
 
   void LoadConfigFile(const std::string& FileName);
-  void SaveConfigFile(const std::string& FileName, std::string_view PlayerName);
+  // PlayerName counts only for the name-only save.
+  void SaveConfigFile(const std::string& FileName, config::SaveMode mode, std::string_view PlayerName = {});
 
   void FormCreate();
   void FormShow();
@@ -64,10 +66,10 @@ class TMainForm : public config::SettingControls {
   void SaveConfigFileButtonClick();
 
   // config::SettingControls
-  std::int32_t Value(std::size_t row) const override;
-  void SetValue(std::size_t row, std::int32_t value) override;
-  std::string Text(std::size_t row) const override;
-  void SetText(std::size_t row, std::string_view text) override;
+  std::int32_t Value(config::SettingId id) const override;
+  void SetValue(config::SettingId id, std::int32_t value) override;
+  std::string Text(config::SettingId id) const override;
+  void SetText(config::SettingId id, std::string_view text) override;
 
   // The description line's current text (the long part of the current hint).
   const std::string& Hint() const { return hint_; }
@@ -92,7 +94,7 @@ class TMainForm : public config::SettingControls {
   void UpdateDefaultButton();
   // Notes the control with the focus, if it is one of this window's.
   void RememberFocus();
-  HWND ControlOfRow(std::size_t row) const { return controls_[layoutOfRow_[row]]; }
+  HWND ControlOf(config::SettingId id) const { return controls_[layoutOfRow_[config::IndexOf(id)]]; }
 
   TApplication& application_;
   HWND window_ = nullptr;
@@ -102,7 +104,7 @@ class TMainForm : public config::SettingControls {
   // One window per layout row; a radio group's items are in radioItems_.
   std::array<HWND, std::size(design::kLayout)> controls_{};
   std::array<std::vector<HWND>, std::size(design::kLayout)> radioItems_{};
-  std::array<std::size_t, config::kSettings.size()> layoutOfRow_{};
+  std::array<std::size_t, config::kSettingCount> layoutOfRow_{};
   std::string hint_;
 };
 

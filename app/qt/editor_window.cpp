@@ -18,7 +18,9 @@ void ProcessCommandLine(TMainForm& form, const std::vector<std::string>& argumen
                         const std::function<void()>& requestTermination) {
   RunCommandLineMode(
       form.OpenDialog.FileName, arguments,
-      [&form](const std::string& fileName, const std::string& name) { form.SaveConfigFile(fileName, name); },
+      [&form](const std::string& fileName, const std::string& name) {
+        form.SaveConfigFile(fileName, config::SaveMode::NameOnly, name);
+      },
       requestTermination);
 }
 

@@ -20,7 +20,7 @@ class QtEditorWindow final : public EditorWindow {
   std::int32_t Top() const override { return form_.y(); }
   std::string& ConfigFileName() override { return form_.OpenDialog.FileName; }
   void SavePlayerName(const std::string& fileName, const std::string& playerName) override {
-    form_.SaveConfigFile(fileName, playerName);
+    form_.SaveConfigFile(fileName, config::SaveMode::NameOnly, playerName);
   }
 
  private:

@@ -29,7 +29,7 @@ class Win32EditorWindow final : public app::EditorWindow {
   std::int32_t Top() const override { return form_.Position().y; }
   std::string& ConfigFileName() override { return form_.OpenDialog.FileName; }
   void SavePlayerName(const std::string& fileName, const std::string& playerName) override {
-    form_.SaveConfigFile(fileName, playerName);
+    form_.SaveConfigFile(fileName, config::SaveMode::NameOnly, playerName);
   }
 
  private:

@@ -1,4 +1,4 @@
-// Loading the 24 settings into controls and saving them back, through real
+// Loading the settings into controls and saving them back, through real
 // files in a temporary folder.
 
 #include "config/config_file.h"
@@ -24,25 +24,25 @@ using config::kSettings;
 class FakeControls : public config::SettingControls {
  public:
   FakeControls() {
-    for (std::size_t row = 0; row < kSettings.size(); ++row) values[row] = kSettings[row].designValue;
+    for (const config::Setting& row : kSettings) values[config::IndexOf(row.id)] = row.designValue;
   }
-  std::int32_t Value(std::size_t row) const override { return values.at(row); }
-  void SetValue(std::size_t row, std::int32_t value) override { values.at(row) = value; }
-  std::string Text(std::size_t) const override { return name; }
-  void SetText(std::size_t, std::string_view text) override { name = std::string(text); }
+  std::int32_t Value(config::SettingId id) const override { return values.at(config::IndexOf(id)); }
+  void SetValue(config::SettingId id, std::int32_t value) override { values.at(config::IndexOf(id)) = value; }
+  std::string Text(config::SettingId) const override { return name; }
+  void SetText(config::SettingId, std::string_view text) override { name = std::string(text); }
 
-  std::int32_t& operator[](std::string_view key) { return values.at(RowOf(key)); }
+  std::int32_t& operator[](std::string_view key) { return values.at(config::IndexOf(IdOf(key))); }
 
-  static std::size_t RowOf(std::string_view key) {
-    for (std::size_t row = 0; row < kSettings.size(); ++row) {
-      if (kSettings[row].key == key) return row;
+  static config::SettingId IdOf(std::string_view key) {
+    for (const config::Setting& row : kSettings) {
+      if (row.key == key) return row.id;
     }
     ADD_FAILURE() << "no setting " << key;
-    return 0;
+    return config::SettingId{};
   }
 
-  std::array<std::int32_t, 24> values{};
-  std::string name{kSettings[config::kPlayerNameRow].designText};
+  std::array<std::int32_t, config::kSettingCount> values{};
+  std::string name{config::SettingOf(config::kPlayerName).designText};
 };
 
 class ConfigFileTest : public testing::Test {
@@ -52,8 +52,11 @@ class ConfigFileTest : public testing::Test {
   void Load(FakeControls& controls, char separator = '.') {
     config::LoadConfigFile(path_, controls, separator);
   }
-  void Save(const FakeControls& controls, std::string_view name = {}, char separator = '.') {
-    config::SaveConfigFile(path_, name, controls, separator);
+  void Save(const FakeControls& controls, char separator = '.') {
+    config::SaveConfigFile(path_, config::SaveMode::Full, {}, controls, separator);
+  }
+  void SaveName(const FakeControls& controls, std::string_view name) {
+    config::SaveConfigFile(path_, config::SaveMode::NameOnly, name, controls, '.');
   }
 
   test_support::TempDir dir_;
@@ -83,13 +86,19 @@ TEST_F(ConfigFileTest, FullSaveOfDesignValuesIntoMissingFileWritesEveryRowInTabl
 TEST_F(ConfigFileTest, NameOnlySaveIntoMissingFileWritesOnlyThePlayerSection) {
   FakeControls controls;
   controls["lights"] = 0;  // never read by the name-only save
-  Save(controls, "Taro");
+  SaveName(controls, "Taro");
   EXPECT_EQ(ReadFile(), "[player]\r\nname = Taro\r\n\r\n");
+}
+
+TEST_F(ConfigFileTest, TheModeAloneChoosesTheSaveAnEmptyNameIsStillANameOnlySave) {
+  WriteFile("[player]\r\nname=Old\r\n");
+  SaveName(FakeControls{}, "");
+  EXPECT_EQ(ReadFile(), "[player]\r\nname = \r\n\r\n") << "an empty name, not a full save";
 }
 
 TEST_F(ConfigFileTest, NameOnlySaveChangesOnlyTheNameAndRespacesEveryEntry) {
   WriteFile("; comment\r\n[environment]\r\nlights=0\r\n\r\n[player]\r\nName = Old\r\nteam=red\r\n");
-  Save(FakeControls{}, "a=b");
+  SaveName(FakeControls{}, "a=b");
   EXPECT_EQ(ReadFile(),
             "[environment]\r\nlights = 0\r\n\r\n[player]\r\nname = a=b\r\nteam = red\r\n\r\n");
 }
@@ -118,7 +127,7 @@ TEST_F(ConfigFileTest, FullSaveKeepsForeignSectionsAndOrderAndUpdatesKnownKeysIn
 }
 
 TEST_F(ConfigFileTest, SaveUsesTheGivenDecimalSeparator) {
-  Save(FakeControls{}, {}, ',');
+  Save(FakeControls{}, ',');
   const std::string text = ReadFile();
   EXPECT_NE(text.find("mousesensitivity = 0,001000\r\n"), std::string::npos);
   EXPECT_NE(text.find("eyeheight = 130,000000\r\n"), std::string::npos);
@@ -146,7 +155,7 @@ class LoadEncodingTest : public ConfigFileTest, public testing::WithParamInterfa
 
 TEST_P(LoadEncodingTest, SetsTheControlByTheRowsRule) {
   const LoadCase& c = GetParam();
-  const auto& row = kSettings[FakeControls::RowOf(c.key)];
+  const auto& row = config::SettingOf(FakeControls::IdOf(c.key));
   WriteFile("["s + std::string(row.section) + "]\r\n" + c.line + "\r\n");
   FakeControls controls;
   controls[c.key] = c.start;
@@ -255,7 +264,7 @@ TEST_F(ConfigFileTest, CommaSeparatorKeepsTheValuesOfAPointFile) {
   EXPECT_EQ(controls["mousesensitivity"], 250);
   EXPECT_EQ(controls["eyeheight"], 150);
 
-  Save(controls, {}, ',');
+  Save(controls, ',');
   const std::string text = ReadFile();
   EXPECT_NE(text.find("mousesensitivity = 0,002500\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("eyeheight = 150,000000\r\n"), std::string::npos) << text;
@@ -335,7 +344,7 @@ TEST_F(ConfigFileTest, NameBytesTravelUnchanged) {
 TEST_F(ConfigFileTest, SaveIntoMissingFolderRaisesCreateErrorAndCreatesNothing) {
   const std::string missing = dir_ / "gone/config.cfg";
   try {
-    config::SaveConfigFile(missing, {}, FakeControls{}, '.');
+    config::SaveConfigFile(missing, config::SaveMode::Full, {}, FakeControls{}, '.');
     FAIL() << "no error raised";
   } catch (const platform::EFCreateError& error) {
     EXPECT_EQ(error.message(), "ファイル " + missing + " を作成できません");

@@ -21,9 +21,9 @@ using ui_test::Child;
 using ui_test::ReadBytes;
 using ui_test::WriteBytes;
 
-std::size_t RowOf(std::string_view key) {
-  for (std::size_t row = 0; row < config::kSettings.size(); ++row) {
-    if (config::kSettings[row].key == key) return row;
+config::SettingId RowOf(std::string_view key) {
+  for (const config::Setting& row : config::kSettings) {
+    if (row.key == key) return row.id;
   }
   throw std::runtime_error("no row " + std::string(key));
 }

@@ -17,9 +17,9 @@ namespace {
 using namespace std::string_literals;
 using ui_test::Child;
 
-std::size_t RowOf(std::string_view key) {
-  for (std::size_t row = 0; row < config::kSettings.size(); ++row) {
-    if (config::kSettings[row].key == key) return row;
+config::SettingId RowOf(std::string_view key) {
+  for (const config::Setting& row : config::kSettings) {
+    if (row.key == key) return row.id;
   }
   throw std::runtime_error("no row " + std::string(key));
 }
@@ -32,7 +32,7 @@ class UpDownBesideItsEdit : public ui_test::WithFakeDialogs {
   int Position() const { return form.Value(row); }
 
   TMainForm form;
-  std::size_t row = RowOf("mousesensitivity");
+  config::SettingId row = RowOf("mousesensitivity");
   ui::UpDown* upDown = Child<ui::UpDown>(form, "mousesensitivityUpDown");
   QLineEdit* edit = Child<QLineEdit>(form, "mousesensitivityEdit");
 };
@@ -132,7 +132,7 @@ class NameEditLimit : public ui_test::WithFakeDialogs {
   }
 
   TMainForm form;
-  std::size_t row = RowOf("name");
+  config::SettingId row = RowOf("name");
   ui::NameEdit* edit = Child<ui::NameEdit>(form, "nameEdit");
 };
 

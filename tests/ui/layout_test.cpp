@@ -209,8 +209,8 @@ TEST(MainWindowLayout, OnlyTheWriteButtonIsTheDefault) {
 
 TEST(MainWindowLayout, ControlsStartAtTheirDesignValues) {
   TMainForm form;
-  for (std::size_t row = 0; row < config::kSettings.size(); ++row) {
-    const auto& setting = config::kSettings[row];
+  for (const config::Setting& setting : config::kSettings) {
+    const config::SettingId row = setting.id;
     SCOPED_TRACE(std::string(setting.key));
     if (setting.encoding == config::Encoding::Text) {
       EXPECT_EQ(form.Text(row), "Player");
