@@ -22,11 +22,6 @@ std::optional<std::string> CodePageToUtf8(std::string_view text);
 // UTF-8 as code-page text; nullopt when a character has no code-page form.
 std::optional<std::string> Utf8ToCodePage(std::string_view utf8);
 
-// A file name as text for a message, which is UTF-8: on Windows names are
-// ANSI code-page bytes and are converted (bytes the code page cannot show stay
-// as they are); elsewhere they are the system's own bytes, already UTF-8.
-std::string FileNameForMessage(std::string_view fileName);
-
 // The command-line conversion: a character without code-page form becomes "?",
 // bytes that are not valid UTF-8 pass unchanged.
 std::string Utf8ToCodePageLossy(std::string_view utf8);

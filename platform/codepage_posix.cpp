@@ -72,8 +72,6 @@ std::optional<std::string> CodePageToUtf8(std::string_view text) {
   return utf8;
 }
 
-std::string FileNameForMessage(std::string_view fileName) { return std::string(fileName); }
-
 std::optional<std::string> Utf8ToCodePage(std::string_view utf8) {
   std::string text;
   text.reserve(utf8.size());

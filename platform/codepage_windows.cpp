@@ -3,12 +3,11 @@
 #include <climits>
 
 #include "platform/codepage.h"
+#include "platform/wide_text_windows.h"
 
 namespace platform {
-namespace {
+namespace wide_text {
 
-// text in code page `from` as UTF-16; nullopt when it holds a byte sequence
-// that page does not define.
 std::optional<std::wstring> ToWide(UINT from, std::string_view text) {
   if (text.empty()) return std::wstring();
   if (text.size() > INT_MAX) return std::nullopt;
@@ -20,9 +19,7 @@ std::optional<std::wstring> ToWide(UINT from, std::string_view text) {
   return wide;
 }
 
-// UTF-16 in code page `to`; nullopt when a character has no exact form there
-// (no best-fit look-alikes, no default character).
-std::optional<std::string> FromWide(UINT to, const std::wstring& wide) {
+std::optional<std::string> FromWide(UINT to, std::wstring_view wide) {
   if (wide.empty()) return std::string();
   if (wide.size() > INT_MAX) return std::nullopt;
   const int size = static_cast<int>(wide.size());
@@ -38,6 +35,22 @@ std::optional<std::string> FromWide(UINT to, const std::wstring& wide) {
   return text;
 }
 
+std::optional<std::wstring> WidePath(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  auto wide = ToWide(CP_UTF8, name);
+  if (!wide || wide->find(L'\0') != std::wstring::npos) return std::nullopt;
+  return wide;
+}
+
+std::string Utf8Path(std::wstring_view wide) { return FromWide(CP_UTF8, wide).value_or(std::string()); }
+
+}  // namespace wide_text
+
+namespace {
+
+using wide_text::FromWide;
+using wide_text::ToWide;
+
 // The game reads its configuration as Shift-JIS on every system, so the
 // player's ANSI code page must not change how its text converts.
 constexpr UINT kConfigurationCodePage = 932;
@@ -50,13 +63,6 @@ std::optional<std::string> CodePageToUtf8(std::string_view text) {
   const auto wide = ToWide(kConfigurationCodePage, text);
   if (!wide) return std::nullopt;
   return FromWide(CP_UTF8, *wide);
-}
-
-std::string FileNameForMessage(std::string_view fileName) {
-  // File names are in the system's ANSI code page, which may not be 932.
-  const auto wide = ToWide(CP_ACP, fileName);
-  if (!wide) return std::string(fileName);
-  return FromWide(CP_UTF8, *wide).value_or(std::string(fileName));
 }
 
 std::optional<std::string> Utf8ToCodePage(std::string_view utf8) {

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/codepage.h"
 
 namespace platform {
 
@@ -19,10 +18,10 @@ std::string FormatWithFileName(std::string_view format, std::string_view fileNam
 }
 
 EFOpenError::EFOpenError(std::string_view fileName)
-    : Exception("EFOpenError", FormatWithFileName("ファイル %s は開けません", FileNameForMessage(fileName))) {}
+    : Exception("EFOpenError", FormatWithFileName("ファイル %s は開けません", fileName)) {}
 
 EFCreateError::EFCreateError(std::string_view fileName)
-    : Exception("EFCreateError", FormatWithFileName("ファイル %s を作成できません", FileNameForMessage(fileName))) {}
+    : Exception("EFCreateError", FormatWithFileName("ファイル %s を作成できません", fileName)) {}
 
 EWriteError::EWriteError() : Exception("EWriteError", "ストリームへの書き込みエラー") {}
 

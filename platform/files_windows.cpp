@@ -15,9 +15,12 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/system_calls.h"
+#include "platform/wide_text_windows.h"
 
 namespace platform {
 namespace {
+
+using wide_text::WidePath;
 
 // Keeps a temporary name well within the 255 characters of a file name.
 constexpr std::size_t kMaxNameStemInTemporary = 200;
@@ -54,20 +57,6 @@ class Handle {
  private:
   HANDLE handle_;
 };
-
-// The name as the system's wide path; nullopt when it holds bytes the code
-// page does not define.
-std::optional<std::wstring> WidePath(const std::string& name) {
-  if (name.empty() || name.size() > INT_MAX) return std::nullopt;
-  const int size = static_cast<int>(name.size());
-  const int length = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.data(), size, nullptr, 0);
-  if (length <= 0) return std::nullopt;
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.data(), size, wide.data(), length);
-  // An embedded NUL would silently cut the name the system sees.
-  if (wide.find(L'\0') != std::wstring::npos) return std::nullopt;
-  return wide;
-}
 
 bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
 

@@ -1,10 +1,9 @@
 #include <windows.h>
 
-#include <cwchar>
-
 #include "platform/codepage.h"
 #include "platform/path_syntax.h"
 #include "platform/process.h"
+#include "platform/wide_text_windows.h"
 
 namespace platform {
 
@@ -12,30 +11,30 @@ namespace path_syntax {
 
 bool IsFolderSeparator(char c) { return c == '\\' || c == ':'; }
 
-// Paths are text of the ANSI code page, where a trail byte may be a backslash.
-std::size_t CharacterLength(std::string_view path, std::size_t at) {
-  return ::IsDBCSLeadByte(static_cast<BYTE>(path[at])) && at + 1 < path.size() ? 2 : 1;
-}
+// Paths are UTF-8, where no byte of a longer character is a separator or a dot.
+std::size_t CharacterLength(std::string_view, std::size_t) { return 1; }
 
 }  // namespace path_syntax
 
 std::string ExecutablePath() {
-  // At most MAX_PATH characters; a longer path comes back cut, as the system gives it.
-  char buffer[MAX_PATH];
-  const DWORD length = ::GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-  return std::string(buffer, length);
+  // The buffer grows until the whole path fits, however long.
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return wide_text::Utf8Path(path);
+    }
+    path.resize(path.size() * 2);
+  }
 }
 
 std::optional<std::string> SystemCommandLine() {
   // The wide line holds every character the player typed; the ANSI one would
   // already have lost those the system's code page lacks.
   const wchar_t* line = ::GetCommandLineW();
-  if (!line || !*line) return std::string();
-  const int wideLength = static_cast<int>(std::wcslen(line));
-  const int length = ::WideCharToMultiByte(CP_UTF8, 0, line, wideLength, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, line, wideLength, utf8.data(), length, nullptr, nullptr);
-  return Utf8ToCodePageLossy(utf8);
+  return Utf8ToCodePageLossy(wide_text::Utf8Path(line ? line : L""));
 }
 
 StartupShowState RequestedShowState() {

@@ -6,19 +6,14 @@
 
 #include "platform/process.h"
 #include "platform/user_folders.h"
+#include "platform/wide_text_windows.h"
 
 namespace platform {
 
 std::string RoamingAppDataFolder() {
   wchar_t wide[MAX_PATH];
   if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, wide))) return {};
-  // File names are code-page text here: a folder that code page cannot name
-  // exactly is no folder we could use.
-  BOOL lossy = FALSE;
-  char narrow[MAX_PATH * 2];
-  const int length = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, narrow, sizeof narrow, nullptr, &lossy);
-  if (length <= 1 || lossy) return {};
-  return std::string(narrow, static_cast<std::size_t>(length - 1));
+  return wide_text::Utf8Path(wide);
 }
 
 bool FolderTakesNewFiles(const std::string& folder) {
@@ -28,7 +23,9 @@ bool FolderTakesNewFiles(const std::string& folder) {
   const std::string stem = folder + "ferrowick-config-" + std::to_string(::GetCurrentProcessId()) + "-";
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::string probe = stem + std::to_string(attempt) + ".tmp";
-    const HANDLE file = ::CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    const auto path = wide_text::WidePath(probe);
+    if (!path) return false;
+    const HANDLE file = ::CreateFileW(path->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
                                       nullptr);
     if (file != INVALID_HANDLE_VALUE) {
@@ -41,16 +38,17 @@ bool FolderTakesNewFiles(const std::string& folder) {
 }
 
 void CreateFolders(const std::string& folder) {
-  if (::CreateDirectoryA(folder.c_str(), nullptr) || ::GetLastError() != ERROR_PATH_NOT_FOUND) return;
-  // The folder above is missing too: that one first (the path rules find it,
-  // since a trail byte may be a backslash), then this one again. New folders
-  // take the ACL of the one above, in the user's profile the user's own.
+  const auto path = wide_text::WidePath(folder);
+  if (!path) return;
+  if (::CreateDirectoryW(path->c_str(), nullptr) || ::GetLastError() != ERROR_PATH_NOT_FOUND) return;
+  // The folder above is missing too: that one first, then this one again. New
+  // folders take the ACL of the one above, in the user's profile the user's own.
   const std::size_t nameLength = FileNameOf(folder).size();
   if (nameLength == 0 || nameLength == folder.size()) return;
   std::string above = folder.substr(0, folder.size() - nameLength - 1);
   if (folder[above.size()] == ':') above += ':';
   CreateFolders(above);
-  ::CreateDirectoryA(folder.c_str(), nullptr);
+  ::CreateDirectoryW(path->c_str(), nullptr);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <exception>
 #include <stdexcept>
 
@@ -40,7 +41,7 @@ constexpr std::size_t kHintLabelIndex = design::IndexOf(design::kHintLabel);
 constexpr int kWriteButtonId = ControlId(kWriteButtonIndex);
 constexpr int kOpenButtonId = ControlId(kOpenButtonIndex);
 
-// The name edit takes at most this many bytes of ANSI code-page text when the
+// The name edit takes at most this many bytes of configuration text when the
 // user types or pastes; a load may put a longer text there.
 LRESULT CALLBACK NameEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                               DWORD_PTR limit) {
@@ -49,7 +50,7 @@ LRESULT CALLBACK NameEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
     DWORD start = 0, end = 0;
     ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const std::wstring kept = text.substr(0, start) + text.substr(end);
-    return Narrow(CP_ACP, kept).size() + Narrow(CP_ACP, inserted).size();
+    return Narrow(kConfigurationCodePage, kept).size() + Narrow(kConfigurationCodePage, inserted).size();
   };
   if (message == WM_CHAR && wParam >= 0x20) {
     const wchar_t typed = static_cast<wchar_t>(wParam);
@@ -121,7 +122,7 @@ struct DialogPlace {
 
 UINT_PTR CALLBACK PlaceOpenDialog(HWND child, UINT message, WPARAM, LPARAM lParam) {
   if (message != WM_NOTIFY) return 0;
-  const auto* notify = reinterpret_cast<const OFNOTIFYA*>(lParam);
+  const auto* notify = reinterpret_cast<const OFNOTIFYW*>(lParam);
   if (notify->hdr.code != CDN_INITDONE) return 0;
   const auto* place = reinterpret_cast<const DialogPlace*>(notify->lpOFN->lCustData);
   // The hook sees the dialog's inner template; the dialog is its parent.
@@ -359,7 +360,7 @@ void TMainForm::ShowException(const std::exception& error) {
 }
 
 void TMainForm::LoadConfigFile(const std::string& FileName) {
-  ::SetWindowTextW(window_, (BaseCaption + L" - " + Widen(CP_ACP, OpenDialog.FileName)).c_str());
+  ::SetWindowTextW(window_, (BaseCaption + L" - " + Widen(CP_UTF8, OpenDialog.FileName)).c_str());
   config::LoadConfigFile(FileName, *this, platform::DecimalSeparator());
 }
 
@@ -376,26 +377,28 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::SetConfigFileNameButtonClick() {
-  char file[MAX_PATH] = {};
-  OpenDialog.FileName.copy(file, MAX_PATH - 1);
-  const std::string filter = std::string(design::kOpenFilterName) + '\0' + std::string(design::kOpenFilterPattern) +
-                             '\0' + '\0';
-  const std::string defaultExtension(design::kOpenDefaultExtension);
+  // Room for a long path; the dialog names a shorter one only.
+  std::wstring file = Widen(CP_UTF8, OpenDialog.FileName);
+  file.resize(std::max<std::size_t>(file.size() + 1, 32768), L'\0');
+  const std::wstring filter = FromDesign(design::kOpenFilterName) + L'\0' + FromDesign(design::kOpenFilterPattern) +
+                              L'\0' + L'\0';
+  const std::wstring defaultExtension = FromDesign(design::kOpenDefaultExtension);
   const ProgramModal modal(application_.Handle());
   DialogPlace place{modal.Active() ? modal.Active() : window_};
-  OPENFILENAMEA dialog{};
+  OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = application_.Handle();
   dialog.lpstrFilter = filter.c_str();
   dialog.nFilterIndex = 1;
-  dialog.lpstrFile = file;
-  dialog.nMaxFile = MAX_PATH;
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrDefExt = defaultExtension.c_str();
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ENABLESIZING | OFN_ENABLEHOOK;
   dialog.lpfnHook = &PlaceOpenDialog;
   dialog.lCustData = reinterpret_cast<LPARAM>(&place);
-  if (!::GetOpenFileNameA(&dialog)) return;
-  OpenDialog.FileName = file;
+  if (!::GetOpenFileNameW(&dialog)) return;
+  file.resize(std::wcslen(file.c_str()));
+  OpenDialog.FileName = Narrow(CP_UTF8, file);
   LoadConfigFile(OpenDialog.FileName);
 }
 
@@ -555,10 +558,12 @@ void TMainForm::SetValue(config::SettingId id, std::int32_t value) {
   }
 }
 
-std::string TMainForm::Text(config::SettingId id) const { return Narrow(CP_ACP, WindowText(ControlOf(id))); }
+std::string TMainForm::Text(config::SettingId id) const {
+  return Narrow(kConfigurationCodePage, WindowText(ControlOf(id)));
+}
 
 void TMainForm::SetText(config::SettingId id, std::string_view text) {
-  ::SetWindowTextW(ControlOf(id), Widen(CP_ACP, text).c_str());
+  ::SetWindowTextW(ControlOf(id), Widen(kConfigurationCodePage, text).c_str());
 }
 
 LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,7 +1,7 @@
 #pragma once
-// Text at the edges of the Win32 front end: the design's texts are UTF-8, the
-// configuration file's and file names are ANSI code-page bytes; the window
-// functions take UTF-16.
+// Text at the edges of the Win32 front end: the design's texts and file names
+// are UTF-8, the configuration file's text is code page 932 whatever the
+// system's ANSI code page; the window functions take UTF-16.
 
 #include <windows.h>
 
@@ -10,7 +10,9 @@
 
 namespace win32 {
 
-// text in code page `codePage` (CP_UTF8 or CP_ACP) as UTF-16.
+inline constexpr UINT kConfigurationCodePage = 932;
+
+// text in code page `codePage` (CP_UTF8 or kConfigurationCodePage) as UTF-16.
 inline std::wstring Widen(UINT codePage, std::string_view text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());

@@ -2,6 +2,7 @@
 
 #include "config/ini_document.h"
 #include "config/typed_values.h"
+#include "platform/file_names.h"
 
 namespace app {
 namespace {
@@ -17,7 +18,7 @@ EditorState ReadEditorState(const std::string& stateFile) {
   EditorState state;
   state.left = config::ReadWholeNumber(doc, kWindowSection, "Left", kDefaultPosition);
   state.top = config::ReadWholeNumber(doc, kWindowSection, "Top", kDefaultPosition);
-  state.fileName = doc.ReadString(kSettingsSection, "Filename", "");
+  state.fileName = platform::FileNameFromStore(doc.ReadString(kSettingsSection, "Filename", ""));
   return state;
 }
 
@@ -26,7 +27,7 @@ void WriteEditorState(const std::string& stateFile, const EditorState& state) {
   doc.Clear();
   config::WriteWholeNumber(doc, kWindowSection, "Left", state.left);
   config::WriteWholeNumber(doc, kWindowSection, "Top", state.top);
-  doc.WriteString(kSettingsSection, "Filename", state.fileName);
+  doc.WriteString(kSettingsSection, "Filename", platform::StoredFileName(state.fileName));
   doc.SavePlain();
 }
 

@@ -6,7 +6,6 @@
 #include "app/core/command_line.h"
 #include "app/core/editor_state_file.h"
 #include "app/core/error_box_text.h"
-#include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/process.h"
 
@@ -22,7 +21,7 @@ void ReportError(std::string_view className, std::string_view message, const voi
                  const std::function<void(const std::string&)>& showErrorBox) {
   const std::string module(platform::FileNameOf(platform::ExecutablePath()));
   const std::string text =
-      ErrorBoxText(className, platform::FileNameForMessage(module), platform::ImageOffset(stepCode), message);
+      ErrorBoxText(className, module, platform::ImageOffset(stepCode), message);
   // Also for logs, and for runs that nobody watches.
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);

@@ -87,7 +87,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
   ::InitCommonControlsEx(&controls);
   const std::string executable = platform::ExecutablePath();
-  Win32FrontEnd frontEnd(win32::Widen(CP_ACP, platform::ApplicationTitle(executable)));
+  Win32FrontEnd frontEnd(win32::Widen(CP_UTF8, platform::ApplicationTitle(executable)));
   const auto commandLine = platform::SystemCommandLine();
   return app::RunStartupSequence(frontEnd, app::WindowsEditorStateLocation(executable),
                                  platform::SplitCommandLine(commandLine.value_or("")));

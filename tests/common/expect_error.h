@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/codepage.h"
 
 namespace test_support {
 
@@ -27,10 +26,10 @@ template <typename Error, typename Body>
 
 // The file errors' messages; the name as messages spell it (UTF-8).
 inline std::string CreateMessage(std::string_view name) {
-  return "ファイル " + platform::FileNameForMessage(name) + " を作成できません";
+  return "ファイル " + std::string(name) + " を作成できません";
 }
 inline std::string OpenMessage(std::string_view name) {
-  return "ファイル " + platform::FileNameForMessage(name) + " は開けません";
+  return "ファイル " + std::string(name) + " は開けません";
 }
 inline const std::string kWriteMessage = "ストリームへの書き込みエラー";
 

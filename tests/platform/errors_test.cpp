@@ -38,16 +38,10 @@ TEST(Errors, FileNameHoldingPercentSIsSubstitutedOnce) {
   EXPECT_EQ(FormatWithFileName("no marker", "x"), "no marker");
 }
 
-// Every byte of the name reaches the message, a NUL too. On Windows names are
-// code-page text and the message spells the same characters in UTF-8.
-TEST(Errors, FileNameKeepsEveryCharacter) {
-  const std::string name{"\x95\x5C\0z", 4};
-#ifdef _WIN32
-  const std::string shown{"表\0z", 5};
-#else
-  const std::string shown = name;
-#endif
-  EXPECT_EQ(EFCreateError(name).message(), "ファイル " + shown + " を作成できません");
+// Every byte of the name reaches the message, a NUL too.
+TEST(Errors, FileNameKeepsEveryByte) {
+  const std::string name{"\x95\x5C\0z\xE8\xA1\xA8", 7};
+  EXPECT_EQ(EFCreateError(name).message(), "ファイル " + name + " を作成できません");
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ using test_support::CreateMessage;
 using test_support::OpenMessage;
 using test_support::Throws;
 
-// A temporary folder seen both as code-page text (what the program passes)
-// and as a wide path (what the checks use).
+// A temporary folder seen both as UTF-8 (what the program passes) and as a
+// wide path (what the checks use).
 class Folder {
  public:
   std::string operator/(const std::string& name) const { return dir_.path() + "\\" + name; }
@@ -96,26 +96,32 @@ TEST(ReplaceFileContent, CreatesAndReplacesWithExactBytesLeavingNoOtherFile) {
   EXPECT_EQ(folder.Entries(), std::set<std::wstring>{L"f.cfg"});
 }
 
-TEST(ReplaceFileContent, ShiftJisNameWithABackslashTrailByte) {
+// File names are UTF-8 whatever the ANSI code page: a name no single code page
+// holds (Japanese, German and a snowman) is read, written and found.
+TEST(ReplaceFileContent, NamesOfAnyScript) {
   Folder folder;
-  // 表 is 95 5C: its second byte is a backslash and must not split the name.
-  const std::string name = folder / "\x95\x5C.cfg";
+  const std::string name = folder / "\u8868\u00FC\u2603.cfg";
   ReplaceFileContent(name, kOld);
-  EXPECT_EQ(ReadW(folder.Wide(L"\u8868.cfg")), kOld);
+  EXPECT_EQ(ReadW(folder.Wide(L"\u8868\u00FC\u2603.cfg")), kOld);
   EXPECT_TRUE(IsExistingFile(name));
   EXPECT_EQ(ReadWholeFile(name), kOld);
-  EXPECT_EQ(folder.Entries(), std::set<std::wstring>{L"\u8868.cfg"});
+  ReplaceFileContent(name, kNew);
+  EXPECT_EQ(ReadW(folder.Wide(L"\u8868\u00FC\u2603.cfg")), kNew);
+  EXPECT_EQ(folder.Entries(), std::set<std::wstring>{L"\u8868\u00FC\u2603.cfg"});
 }
 
-// Messages are UTF-8 whatever the code page: a Shift-JIS name is shown as
-// the characters it spells, not as its bytes.
-TEST(FileErrors, NameTheFileInUtf8) {
+// Messages spell the name as the program keeps it, and bytes that are no
+// UTF-8 name no file.
+TEST(FileErrors, NameTheFileAsItIsSpelled) {
   Folder folder;
-  const std::string name = folder / "\x95\x5C\x83\x5C.cfg";  // 表ソ.cfg
-  const std::string shown = folder / "表ソ.cfg";
-  EXPECT_TRUE(Throws<EFOpenError>([&] { ReadWholeFile(name); }, "ファイル " + shown + " は開けません"));
-  EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(folder / "\x95\x5C\x83\x5C\\gone.cfg", kNew); },
-                                    "ファイル " + folder / "表ソ\\gone.cfg" + " を作成できません"));
+  const std::string name = folder / "\u8868\u30BD.cfg";
+  EXPECT_TRUE(Throws<EFOpenError>([&] { ReadWholeFile(name); }, OpenMessage(name)));
+  EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(folder / "\u8868\u30BD\\gone.cfg", kNew); },
+                                    CreateMessage(folder / "\u8868\u30BD\\gone.cfg")));
+  const std::string shiftJis = folder / "\x95\x5C.cfg";
+  EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(shiftJis, kNew); }, CreateMessage(shiftJis)));
+  EXPECT_FALSE(IsExistingFile(shiftJis));
+  EXPECT_EQ(folder.Entries(), std::set<std::wstring>{});
 }
 
 TEST(ReplaceFileContent, KeepsTheFilesAttributesAndHardLinks) {

@@ -1,5 +1,5 @@
 // What the program learns about itself on Windows: the module path, the path
-// rules with "\" and ":" in the ANSI code page, and the real command line and
+// rules with "\" and ":" on UTF-8 names, and the real command line and
 // start-up information of a child started with CreateProcessW.
 
 #include <windows.h>
@@ -32,7 +32,7 @@ TEST(ExecutablePath, NamesTheRunningModule) {
   EXPECT_TRUE(IsExistingFile(path)) << path;
 }
 
-TEST(EditorStateFileName, DotBackslashAndColonInTheAnsiCodePage) {
+TEST(EditorStateFileName, DotBackslashAndColon) {
   const struct {
     const char* behaviour;
     std::string path;
@@ -46,9 +46,8 @@ TEST(EditorStateFileName, DotBackslashAndColonInTheAnsiCodePage) {
       {"drive alone", "D:", "D:.ini"},
       {"name ending in a dot", "C:\\cfg.", "C:\\cfg.ini"},
       {"slash is an ordinary character", "C:\\a.b/c", "C:\\a.ini"},
-      {"double-byte name", "C:\\\x91\xBE\x98\x59.exe", "C:\\\x91\xBE\x98\x59.ini"},
-      {"trail byte that is a backslash ends no folder", "C:\\x.\x95\x5C", "C:\\x.ini"},
-      {"trail backslash before the extension", "C:\\\x95\x5C.exe", "C:\\\x95\x5C.ini"},
+      {"names of any script", "C:\\J\u00FCrgen\\\u8868\u2603.exe", "C:\\J\u00FCrgen\\\u8868\u2603.ini"},
+      {"extension of any script", "C:\\x.\u8868", "C:\\x.ini"},
       {"empty path", "", ".ini"},
   };
   for (const auto& c : cases) EXPECT_EQ(EditorStateFileName(c.path), c.stateFile) << c.behaviour;
@@ -64,8 +63,8 @@ TEST(ApplicationTitle, FileNameAfterTheLastBackslashOrColon) {
       {"cut at the first dot", "C:\\x\\CFG.old.exe", "Cfg"},
       {"dot in a folder does not cut", "C:\\my.tools\\EDIT", "Edit"},
       {"after a drive colon", "C:CFG.exe", "Cfg"},
-      {"double-byte first character", "C:\\\x95\x5C" "AB.exe", "\x95\x5C" "ab"},
-      {"trail byte that looks like a capital stays", "C:\\X\x83\x41.exe", "X\x83\x41"},
+      {"first character of any script", "C:\\\u8868" "AB.exe", "\u8868" "ab"},
+      {"only ASCII capitals are lowered", "C:\\\u00DCBER\u00C4.exe", "\u00DCber\u00C4"},
   };
   for (const auto& c : cases) EXPECT_EQ(ApplicationTitle(c.path), c.title) << c.behaviour;
 }
