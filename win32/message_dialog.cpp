@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "win32/application.h"
 #include "win32/window_object.h"
 
 namespace win32 {
@@ -123,8 +124,11 @@ void ShowErrorMessage(HWND owner, const std::wstring& title, const std::wstring&
   HWND button = child(L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, (clientWidth - kButtonWidth) / 2,
                       clientHeight - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, IDOK);
 
-  // Modal to the owner: it takes no input until the dialog is gone, and then
-  // its focused control has the focus again.
+  // Modal to the whole program: no window of it takes input (not the owner,
+  // nor the application's taskbar entry, whose close would end the program
+  // under the dialog) until the dialog is gone; then the owner's focused
+  // control has the focus again.
+  const ProgramModal modal(owner);
   HWND focus = ::GetFocus();
   const bool ownerWasEnabled = owner && ::IsWindowEnabled(owner);
   if (ownerWasEnabled) ::EnableWindow(owner, FALSE);

@@ -11,7 +11,8 @@
 
 namespace win32 {
 
-// Shows the dialog centred on the screen, modal to owner, and returns when the
+// Shows the dialog centred on the screen, owned by owner and modal to every
+// window of the program, and returns when the
 // user has closed it. idle runs whenever the message queue is empty. A quit
 // request that arrives meanwhile closes the dialog and stays queued.
 void ShowErrorMessage(HWND owner, const std::wstring& title, const std::wstring& text,

@@ -231,6 +231,9 @@ if check_open_dialog; then
       grep -qxF "OK" <<<"$texts" || fail "message dialog button: $texts"
       split_line "$(window_line TMainForm .)"
       [[ $w_enabled == disabled ]] || fail "the main window is $w_enabled under the message dialog"
+      # Modal to the whole program: the taskbar entry cannot close it underneath.
+      split_line "$(window_line TApplication "")"
+      [[ $w_enabled == disabled ]] || fail "the application window is '$w_enabled' under the message dialog"
       read -r left top right bottom <<<"$box_rect"
       expect_hint "$(point centre nameEdit)" "$name_hint" "nameEdit under the message dialog"
       expect_hint "$(point centre SaveConfigFileButton)" "設定した内容をconfig.cfgに書き込む" \
@@ -241,6 +244,8 @@ if check_open_dialog; then
       wait_gone "^エラー$" || fail "the message dialog stays"
       split_line "$(window_line TMainForm .)"
       [[ $w_enabled == enabled ]] || fail "the main window is $w_enabled after the message dialog"
+      split_line "$(window_line TApplication "")"
+      [[ $w_enabled == enabled ]] || fail "the application window is '$w_enabled' after the message dialog"
     else
       fail "no message dialog"
     fi
