@@ -130,7 +130,7 @@ ChildReport RunChild(const std::wstring& commandLine, int showWindow = -1) {
   }
   std::wstring mutableLine = commandLine;
   PROCESS_INFORMATION process{};
-  const BOOL started = ::CreateProcessW(Widen(CP_ACP, child).c_str(), mutableLine.data(), nullptr, nullptr, TRUE, 0,
+  const BOOL started = ::CreateProcessW(Widen(CP_UTF8, child).c_str(), mutableLine.data(), nullptr, nullptr, TRUE, 0,
                                         nullptr, nullptr, &startup, &process);
   ::CloseHandle(writeEnd);
   std::string output;
