@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The same cases on a Japanese Windows (ANSI code page 932) and on a Western
+# one (1252): configuration text is code page 932 whatever the system's, and a
+# file name of any script loads, saves and is remembered. Needs DISPLAY and,
+# from scripts/test-windows.sh, WINEPREFIX (Japanese settings) and
+# WINEPREFIX_1252 (Western settings).
+# Arguments: the editor's .exe, the probe's .exe, the code page (932 or 1252).
+set -uo pipefail
+editor=$1
+probe=$2
+codepage=$3
+if [[ $codepage == 1252 ]]; then
+  export WINEPREFIX=${WINEPREFIX_1252:?a prefix with Western settings is needed} LANG=en_US.UTF-8
+fi
+source "$(dirname "$0")/common.sh"
+
+# The code page 932 bytes of UTF-8 text.
+sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
+# A Windows path as the state file stores it: the ANSI code page's text where
+# that page holds it, else the UTF-8 byte order mark and UTF-8.
+stored() {
+  if [[ $codepage == 932 ]] && sjis "$1" >/dev/null 2>&1; then
+    sjis "$1"
+  elif [[ $codepage == 1252 ]] && printf '%s' "$1" | iconv -f UTF-8 -t CP1252 >/dev/null 2>&1; then
+    printf '%s' "$1" | iconv -f UTF-8 -t CP1252
+  else
+    printf '\xEF\xBB\xBF%s' "$1"
+  fi
+}
+# The editor's state file naming path, at 40, 50.
+state_for() {
+  { printf '[MainForm]\r\nLeft=40\r\nTop=50\r\n\r\n[Settings]\r\nFilename='; stored "$1"; printf '\r\n\r\n'; } >"$state"
+}
+# A fresh case whose configuration file lies in the folder given (UTF-8).
+fresh_in() {
+  fresh "$1-$codepage"
+  mkdir -p "$dir/$2"
+  cfg="$dir/$2/config.cfg"
+  wincfg="Z:${cfg//\//\\}"
+}
+click() {
+  xdotool mousemove $(point centre "$1") click 1
+}
+
+# --- Command-line mode: a Japanese name lands as its 932 bytes, a character
+# 932 lacks as "?" ------------------------------------------------------------
+while IFS='|' read -r argument expected; do
+  fresh_in "command-line-$(printf '%s' "$argument" | md5sum | cut -c1-8)" .
+  printf '[player]\r\nname=Old\r\n' >"$cfg"
+  state_for "$wincfg"
+  timeout 120 wine "$dir/ferrowick-config.exe" "$argument" >"$dir/out" 2>&1
+  code=$?
+  [[ $code == 0 ]] || fail "exit code $code for $argument: $(cat "$dir/out")"
+  cmp -s "$cfg" <(printf '[player]\r\nname = '; sjis "$expected"; printf '\r\n\r\n') ||
+    fail "name for '$argument': $(od -c "$cfg" | head -5)"
+done <<'CASES'
+鈴木 一郎|鈴木 一郎
+山田①髙|山田①髙
+Jürgen|J?rgen
+CASES
+
+# --- A configuration file in a folder of another script: the window loads it,
+# shows its Japanese name as itself, writes it back with every byte of the
+# name, and the state file remembers the folder --------------------------------
+for folder in 設定 Jürgen ☃; do
+  fresh_in "folder-$folder" "$folder"
+  { printf '[player]\r\nname='; sjis '山田①髙'; printf '\r\n'; } >"$cfg"
+  state_for "$wincfg"
+  cp "$state" "$dir/state.before"
+  wine "$dir/ferrowick-config.exe" >"$dir/out" 2>&1 &
+  pid=$!
+  if ! id=$(wait_window "Ferrowick Config Editor - Z:.*$folder.config\.cfg\$"); then
+    fail "no window naming the file in $folder: $(cat "$dir/out"; xdotool search --name . getwindowname %@ 2>/dev/null)"
+    kill "$pid"
+    continue
+  fi
+  await "山田①髙" text nameEdit || fail "name shown as '$answer' in $folder"
+  click SaveConfigFileButton
+  for _ in $(seq 1 100); do grep -q lights "$cfg" && break; sleep 0.1; done
+  grep -q "^name = $(sjis '山田①髙')"$'\r$' "$cfg" || fail "name written back in $folder: $(od -c "$cfg" | head -8)"
+  press "$id" alt+F4
+  wait_exit "$pid" || fail "exit code $? in $folder"
+  cmp -s "$state" "$dir/state.before" || fail "state file in $folder: $(od -c "$state" | head -8)"
+done
+
+finish
