@@ -67,13 +67,7 @@ for folder in 設定 Jürgen ☃; do
   { printf '[player]\r\nname='; sjis '山田①髙'; printf '\r\n'; } >"$cfg"
   state_for "$wincfg"
   cp "$state" "$dir/state.before"
-  wine "$dir/ferrowick-config.exe" >"$dir/out" 2>&1 &
-  pid=$!
-  if ! id=$(wait_window "Ferrowick Config Editor - Z:.*$folder.config\.cfg\$"); then
-    fail "no window naming the file in $folder: $(cat "$dir/out"; xdotool search --name . getwindowname %@ 2>/dev/null)"
-    kill "$pid"
-    continue
-  fi
+  launch "Ferrowick Config Editor - Z:.*$folder.config\.cfg\$" || continue
   await "山田①髙" text nameEdit || fail "name shown as '$answer' in $folder"
   click SaveConfigFileButton
   for _ in $(seq 1 100); do grep -q lights "$cfg" && break; sleep 0.1; done

@@ -50,6 +50,18 @@ wait_window() {
   return 1
 }
 
+# Starts the editor in the case's folder and waits for its window, whose title
+# matches the pattern given; sets pid and id. On failure the case fails with
+# what the editor printed, the editor is stopped and the status is 1.
+launch() {
+  wine "$dir/ferrowick-config.exe" >"$dir/out" 2>&1 &
+  pid=$!
+  id=$(wait_window "$1") && return 0
+  fail "no window titled '$1': $(cat "$dir/out")"
+  kill "$pid"
+  return 1
+}
+
 # Keys as the user types them, into the window given: focus it first, since
 # Wine takes no synthetic key events.
 press() {

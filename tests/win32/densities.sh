@@ -22,13 +22,7 @@ for ppi in 96 120 144 192; do
   printf '[player]\r\nname=Taro\r\n' >"$cfg"
   write_state 0 0 "$wincfg"
   density "$ppi"
-  wine "$dir/ferrowick-config.exe" >"$dir/out" 2>&1 &
-  pid=$!
-  if ! id=$(wait_window "Ferrowick Config Editor - Z:"); then
-    fail "no window at $ppi ppi: $(cat "$dir/out")"
-    kill "$pid"
-    continue
-  fi
+  launch "Ferrowick Config Editor - Z:" || continue
   # Every length scales with the font, whose height is rounded to a pixel.
   text=$(((font * ppi + 48) / 96))
   read -r left top right bottom < <(ask client)
