@@ -32,6 +32,26 @@ std::size_t Utf8CharacterLength(std::string_view text) {
   return length;
 }
 
+// The private-use characters standing for bytes that start no character: U+F780
+// to U+F7FF, EF 9E 80 to EF 9F BF in UTF-8.
+constexpr char32_t kByteEscape = 0xF700;
+
+std::string ByteEscape(unsigned char byte) {
+  const char32_t code = kByteEscape + byte;
+  return {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+          static_cast<char>(0x80 | (code & 0x3F))};
+}
+
+// The byte an escape at the start of utf8 stands for; -1 when there is none.
+int EscapedByte(std::string_view utf8) {
+  if (utf8.size() < 3 || static_cast<unsigned char>(utf8[0]) != 0xEF) return -1;
+  const auto second = static_cast<unsigned char>(utf8[1]);
+  const auto third = static_cast<unsigned char>(utf8[2]);
+  if ((second != 0x9E && second != 0x9F) || (third & 0xC0) != 0x80) return -1;
+  const char32_t code = (0xFu << 12) | ((second & 0x3Fu) << 6) | (third & 0x3Fu);
+  return code >= kByteEscape + 0x80 && code <= kByteEscape + 0xFF ? static_cast<int>(code - kByteEscape) : -1;
+}
+
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
@@ -49,6 +69,47 @@ bool NamesEqual(std::string_view a, std::string_view b) {
     }
   }
   return true;
+}
+
+std::string CodePageToDisplay(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() * 3 / 2);
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::size_t length = IsLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
+    if (const auto utf8 = CodePageToUtf8(bytes.substr(i, length))) {
+      text += *utf8;
+      i += length;
+    } else {
+      // Not a character: this byte stands alone, the next one starts afresh.
+      text += ByteEscape(static_cast<unsigned char>(bytes[i]));
+      ++i;
+    }
+  }
+  return text;
+}
+
+std::optional<std::string> CodePageFromDisplay(std::string_view utf8) {
+  std::string bytes;
+  bytes.reserve(utf8.size());
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= utf8.size();) {
+    const int escaped = i < utf8.size() ? EscapedByte(utf8.substr(i)) : -1;
+    if (i < utf8.size() && escaped < 0) {
+      ++i;
+      continue;
+    }
+    if (i > start) {
+      const auto run = Utf8ToCodePage(utf8.substr(start, i - start));
+      if (!run) return std::nullopt;
+      bytes += *run;
+    }
+    if (i == utf8.size()) break;
+    bytes += static_cast<char>(escaped);
+    i += 3;
+    start = i;
+  }
+  return bytes;
 }
 
 std::string Utf8ToCodePageLossy(std::string_view utf8) {

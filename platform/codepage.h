@@ -22,6 +22,16 @@ std::optional<std::string> CodePageToUtf8(std::string_view text);
 // UTF-8 as code-page text; nullopt when a character has no code-page form.
 std::optional<std::string> Utf8ToCodePage(std::string_view utf8);
 
+// Code-page bytes as UTF-8 for a window to show. A byte that starts no
+// character of the code page shows as a private-use character (U+F780 plus the
+// byte) that CodePageFromDisplay turns back into the same byte, so no byte is
+// ever lost; the code page's own private-use range ends well below, at U+E757.
+std::string CodePageToDisplay(std::string_view bytes);
+
+// What a window shows as code-page bytes; nullopt when a character has no
+// code-page form.
+std::optional<std::string> CodePageFromDisplay(std::string_view utf8);
+
 // The command-line conversion: a character without code-page form becomes "?",
 // bytes that are not valid UTF-8 pass unchanged.
 std::string Utf8ToCodePageLossy(std::string_view utf8);

@@ -7,11 +7,13 @@
 namespace ui {
 namespace {
 
-// Private-use characters standing for bytes that start no code-page character.
-// The code page's own private-use mapping ends at U+E757, well below.
-constexpr char16_t kByteEscape = 0xF700;
+QString CodePageToDisplay(std::string_view bytes) {
+  return QString::fromStdString(platform::CodePageToDisplay(bytes));
+}
 
-bool IsByteEscape(QChar c) { return c.unicode() >= kByteEscape + 0x80 && c.unicode() <= kByteEscape + 0xFF; }
+std::optional<std::string> CodePageFromDisplay(const QString& text) {
+  return platform::CodePageFromDisplay(text.toStdString());
+}
 
 std::optional<std::string> ToCodePage(const QString& text) {
   return platform::Utf8ToCodePage(text.toStdString());
@@ -66,40 +68,6 @@ class CodePageValidator : public QValidator {
 };
 
 }  // namespace
-
-QString CodePageToDisplay(std::string_view bytes) {
-  QString text;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const std::size_t length =
-        platform::IsLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
-    if (const auto utf8 = platform::CodePageToUtf8(bytes.substr(i, length))) {
-      text += QString::fromStdString(*utf8);
-      i += length;
-    } else {
-      // Not a character: this byte stands alone, the next one starts afresh.
-      text += QChar(kByteEscape + static_cast<unsigned char>(bytes[i]));
-      ++i;
-    }
-  }
-  return text;
-}
-
-std::optional<std::string> CodePageFromDisplay(const QString& text) {
-  std::string bytes;
-  qsizetype start = 0;
-  for (qsizetype i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && !IsByteEscape(text[i])) continue;
-    if (i > start) {
-      const auto run = ToCodePage(text.mid(start, i - start));
-      if (!run) return std::nullopt;
-      bytes += *run;
-    }
-    if (i < text.size()) bytes += static_cast<char>(text[i].unicode() - kByteEscape);
-    start = i + 1;
-  }
-  return bytes;
-}
 
 NameEdit::NameEdit(int maxBytes, QWidget* parent) : QLineEdit(parent), maxBytes_(maxBytes) {
   setValidator(new CodePageValidator(maxBytes_, accepted_, this));

@@ -12,13 +12,6 @@
 
 namespace ui {
 
-// Code-page bytes for display. A byte that starts no character of the code page
-// shows as a private-use character that CodePageFromDisplay turns back into the
-// same byte, so no byte is ever lost.
-QString CodePageToDisplay(std::string_view bytes);
-// nullopt when a character has no code-page form.
-std::optional<std::string> CodePageFromDisplay(const QString& text);
-
 class NameEdit : public QLineEdit {
   Q_OBJECT
 

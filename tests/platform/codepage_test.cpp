@@ -185,5 +185,34 @@ TEST(CodePage, NamesEqualAgreesWithComparingUpperCase) {
   }
 }
 
+// What a window shows of any bytes turns back into the same bytes: a byte that
+// starts no character stands alone as a private-use character.
+TEST(CodePageDisplay, RoundTripsEveryByteString) {
+  const struct {
+    const char* behaviour;
+    std::string bytes;
+    std::string shown;
+  } cases[] = {
+      {"characters show as themselves", "Player\x83\x7c\x95\x5c"s, "Player\u30DD\u8868"},
+      {"bytes that start no character", "\xFF\xFE"s, "\uF7FF\uF7FE"},
+      {"a lead byte at the end", "a\x82"s, "a\uF782"},
+      {"a lead byte before a byte that cannot follow it", "\x82\x20"s, "\uF782 "},
+      {"NUL and DEL", "\0\x7F"s, "\0\x7F"s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    EXPECT_EQ(CodePageToDisplay(c.bytes), c.shown);
+    EXPECT_EQ(CodePageFromDisplay(c.shown), c.bytes);
+  }
+  // A character the code page holds twice shows as itself and goes back in its
+  // usual form: only the untouched bytes a load keeps stay as they were.
+  EXPECT_EQ(CodePageToDisplay("\xED\x40"), "\u7E8A");
+  EXPECT_EQ(CodePageFromDisplay("\u7E8A"), "\xFA\x5C");
+  for (const auto& pair : kRoundTrips) EXPECT_EQ(CodePageFromDisplay(CodePageToDisplay(pair.codePage)), pair.codePage);
+  // Typed private-use characters other than the stand-ins have no code-page form.
+  EXPECT_EQ(CodePageFromDisplay("\uF77F"), std::nullopt);
+  EXPECT_EQ(CodePageFromDisplay("\uE000"), "\xF0\x40");
+}
+
 }  // namespace
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "platform/codepage.h"
 #include "ui/name_edit.h"
 #include "ui/up_down.h"
 #include "window_test_support.h"
@@ -159,7 +160,7 @@ TEST_F(NameEditLimit, TypingStopsAt24CodePageBytes) {
     Clear();
     Type(edit, row.typed);
     EXPECT_EQ(edit->text(), row.kept);
-    EXPECT_EQ(form.Text(this->row), ui::CodePageFromDisplay(row.kept).value());
+    EXPECT_EQ(form.Text(this->row), platform::CodePageFromDisplay(row.kept.toStdString()).value());
     EXPECT_LE(form.Text(this->row).size(), 24u);
   }
 }
@@ -227,17 +228,6 @@ TEST_F(NameEditLimit, BytesWithoutACharacterSurviveEditing) {
   edit->home(false);
   QTest::keyClick(edit, Qt::Key_Delete);
   EXPECT_EQ(form.Text(row), loaded.substr(1) + "Z");
-}
-
-TEST(CodePageDisplay, RoundTripsEveryByteString) {
-  const std::string kBytes[] = {
-      "Player"s, "\x83\x7c\x95\x5c"s, "\xFF\xFE\xFD"s, "\x80\xA0"s, "\x82"s, "\x82\x20"s, "\0\x7F"s,
-  };
-  for (const std::string& bytes : kBytes) {
-    SCOPED_TRACE(::testing::PrintToString(bytes));
-    EXPECT_EQ(ui::CodePageFromDisplay(ui::CodePageToDisplay(bytes)), bytes);
-  }
-  EXPECT_EQ(ui::CodePageToDisplay("\x83\x7c"), QString::fromUtf8("ポ"));
 }
 
 }  // namespace
