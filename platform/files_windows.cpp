@@ -361,15 +361,15 @@ void ReplaceFileContent(const std::string& name, std::string_view bytes) {
   const DWORD attributes = System().GetFileAttributesW(path->c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     // Only a missing file is created; a folder that cannot be searched is no "missing".
-    if (::GetLastError() != ERROR_FILE_NOT_FOUND) throw EFCreateError(name);
+    if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND) ThrowRefused(name, error);
   } else {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw EFCreateError(name);
     // Opening it for writing with no sharing is refused while another program
     // has it open, or when it may not be written (a dangling link too): then
     // nothing changes. The open follows links to the file itself.
     Handle probe(System().CreateFileW(path->c_str(), GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-    if (!probe.valid()) throw EFCreateError(name);
-    if (!System().GetFileInformationByHandle(probe.get(), &target.information)) throw EFCreateError(name);
+    if (!probe.valid()) ThrowRefused(name, ::GetLastError());
+    if (!System().GetFileInformationByHandle(probe.get(), &target.information)) ThrowRefused(name, ::GetLastError());
     const auto final = FinalPath(probe.get());
     probe.close();
     if (target.information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
