@@ -237,20 +237,31 @@ class TemporaryFile {
   bool created_ = false;
 };
 
+// A file's owner and access list as a self-relative descriptor; an empty one
+// where the file system keeps no security, nullopt when it cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadSecurity(const std::wstring& path) {
+  DWORD needed = 0;
+  if (!System().GetFileSecurityW(path.c_str(), kCarriedSecurity, nullptr, 0, &needed)) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION) return std::vector<std::uint8_t>{};
+    if (error != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
+  }
+  std::vector<std::uint8_t> descriptor(needed);
+  if (!System().GetFileSecurityW(path.c_str(), kCarriedSecurity, descriptor.data(), needed, &needed)) {
+    return std::nullopt;
+  }
+  return descriptor;
+}
+
 // Gives the new file the old one's owner and access list. False when they
 // cannot be carried (another owner, no right to read them): the caller writes
-// in place instead. A file system without security has nothing to carry.
+// in place instead. One the new file already has is left alone: under Wine
+// setting it would also rewrite the Unix mode bits, less exactly.
 bool CarrySecurity(const std::wstring& from, const std::wstring& to) {
-  DWORD needed = 0;
-  if (!System().GetFileSecurityW(from.c_str(), kCarriedSecurity, nullptr, 0, &needed)) {
-    const DWORD error = ::GetLastError();
-    if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION) return true;
-    if (error != ERROR_INSUFFICIENT_BUFFER) return false;
-  }
-  std::vector<std::uint64_t> descriptor((needed + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t) + 1);
-  const DWORD size = static_cast<DWORD>(descriptor.size() * sizeof(std::uint64_t));
-  if (!System().GetFileSecurityW(from.c_str(), kCarriedSecurity, descriptor.data(), size, &needed)) return false;
-  return System().SetFileSecurityW(to.c_str(), kCarriedSecurity, descriptor.data());
+  auto old = ReadSecurity(from);
+  if (!old) return false;
+  if (old->empty() || ReadSecurity(to) == old) return true;
+  return System().SetFileSecurityW(to.c_str(), kCarriedSecurity, old->data());
 }
 
 bool IsTransientRefusal(DWORD error) {

@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Kills the Windows editor under Wine at random moments of a save of a 10 MB
+configuration file, in command-line mode (`ferrowick-config.exe NAME`), and
+checks after every kill that config.cfg holds the old or a new text whole.
+Most kills fall while the new text is being written or renamed into place (a
+temporary file beside config.cfg exists), the rest at random moments before.
+The next save that is not killed removes what the killed ones left behind.
+Last, a save through a symbolic link replaces the file the link names and the
+link stays a link.
+
+Needs DISPLAY and WINEPREFIX (scripts/test-windows.sh). Arguments: the
+editor's .exe [number of kills, 50 by default].
+"""
+
+import hashlib
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+CRLF = "\r\n"
+NAMES = ["Alpha", "Bravo-with-a-longer-name", "C"]
+BULK = "".join(f"key{i:06d} = value {i} with some padding text to make it longer{CRLF}" for i in range(150000))
+
+
+def text(name):
+    return f"[player]{CRLF}name = {name}{CRLF}{CRLF}[bulk]{CRLF}{BULK}{CRLF}".encode()
+
+
+def digest(data):
+    return hashlib.sha256(data).hexdigest() if data is not None else None
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+class Scene:
+    def __init__(self, exe):
+        self.dir = tempfile.mkdtemp(prefix="ferrowick-kill-")
+        self.exe = os.path.join(self.dir, "ferrowick-config.exe")
+        shutil.copy(exe, self.exe)
+        self.cfg = os.path.join(self.dir, "config.cfg")
+        with open(self.cfg, "wb") as f:
+            f.write(text("old"))
+        with open(os.path.join(self.dir, "ferrowick-config.ini"), "wb") as f:
+            f.write(f"[MainForm]{CRLF}Left=100{CRLF}Top=100{CRLF}{CRLF}[Settings]{CRLF}"
+                    f"Filename={windows_path(self.cfg)}{CRLF}{CRLF}".encode())
+        self.whole = {digest(text(name)) for name in NAMES + ["old"]}
+
+    def temporaries(self):
+        return [entry for entry in os.listdir(self.dir) if entry.startswith(".config.cfg.")]
+
+    def start(self, name):
+        return subprocess.Popen(["wine", self.exe, name], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                start_new_session=True)
+
+    def wait_for_temporary(self, process, limit=120):
+        """Seconds until a temporary file appears; None when the run ended first."""
+        started = time.monotonic()
+        while time.monotonic() - started < limit:
+            if self.temporaries():
+                return time.monotonic() - started
+            if process.poll() is not None:
+                return None
+            time.sleep(0.001)
+        return None
+
+
+def kill(process):
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait()
+
+
+def main():
+    exe = sys.argv[1]
+    kills = int(sys.argv[2]) if len(sys.argv) > 2 else 50
+    random.seed(os.environ.get("FERROWICK_KILL_SEED"))
+    scene = Scene(exe)
+    failures = []
+    try:
+        # One save left alone: when its temporary file shows and how long it lives.
+        process = scene.start(NAMES[0])
+        begin = time.monotonic()
+        appeared = scene.wait_for_temporary(process)
+        while scene.temporaries() and process.poll() is None:
+            time.sleep(0.001)
+        renamed = time.monotonic() - begin
+        output = process.communicate(timeout=120)[0]
+        if process.returncode != 0 or read(scene.cfg) != text(NAMES[0]):
+            failures.append(f"an undisturbed save failed: exit {process.returncode}, {output[-300:]!r}")
+        writing = max(renamed - (appeared or 0), 0.05)
+
+        lost = during_save = strays_seen = 0
+        for run in range(kills):
+            process = scene.start(NAMES[(run + 1) % len(NAMES)])
+            if run % 5 == 4:
+                # Some kills before the new text is written at all: any moment of the run up to then.
+                time.sleep(random.uniform(0, appeared or 1.0))
+            else:
+                if scene.wait_for_temporary(process) is not None:
+                    during_save += 1
+                time.sleep(random.uniform(0, writing * 1.2))
+            kill(process)
+            content = read(scene.cfg)
+            if digest(content) not in scene.whole:
+                lost += 1
+                failures.append(f"kill {run}: config.cfg is "
+                                f"{'missing' if content is None else f'{len(content)} bytes, not a whole text'}")
+                with open(scene.cfg, "wb") as f:
+                    f.write(text("old"))
+            if scene.temporaries():
+                strays_seen += 1
+
+        # A save left alone removes what the killed ones left.
+        process = scene.start("Final")
+        output = process.communicate(timeout=120)[0]
+        if process.returncode != 0 or read(scene.cfg) != text("Final"):
+            failures.append(f"the save after the kills failed: exit {process.returncode}, {output[-300:]!r}")
+        left = sorted(set(os.listdir(scene.dir)) - {"config.cfg", "ferrowick-config.exe", "ferrowick-config.ini"})
+        if left:
+            failures.append(f"left behind after the next save: {left}")
+
+        # Through a symbolic link: the file it names is replaced, the link stays.
+        real = os.path.join(scene.dir, "real.cfg")
+        os.rename(scene.cfg, real)
+        os.symlink("real.cfg", scene.cfg)
+        process = scene.start("Linked")
+        output = process.communicate(timeout=120)[0]
+        if process.returncode != 0 or not os.path.islink(scene.cfg) or read(real) != text("Linked"):
+            failures.append(f"save through a link: exit {process.returncode}, link kept {os.path.islink(scene.cfg)}, "
+                            f"file {'replaced' if read(real) == text('Linked') else 'not replaced'}")
+
+        print(f"{kills} kills ({during_save} while the new text was written or renamed), {lost} lost, "
+              f"{strays_seen} left a temporary file that the next save removed" + ("" if not left else " (not all)"))
+    finally:
+        shutil.rmtree(scene.dir, ignore_errors=True)
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
