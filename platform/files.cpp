@@ -1,11 +1,13 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/process.h"
@@ -25,6 +28,11 @@ namespace {
 constexpr int kMaxLinkDepth = 40;
 // Keeps a temporary name within NAME_MAX however long the target's name is.
 constexpr std::size_t kMaxNameStemInTemporary = 200;
+constexpr std::size_t kRandomSuffixLength = 12;
+// The inode flags a user may set on a file (chattr) that a new file would not
+// have by itself; the immutable and append-only flags refuse the save earlier.
+constexpr int kCarriedFlags =
+    FS_NODUMP_FL | FS_NOATIME_FL | FS_SYNC_FL | FS_COMPR_FL | FS_NOCOMP_FL | FS_NOCOW_FL;
 // How long an in-place save waits for another program's lock on the file
 // before it counts the file as held: long enough for any save of ours.
 constexpr int kLockWaitSteps = 1000;
@@ -172,9 +180,52 @@ std::string RandomSuffix() {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static std::mt19937_64 generator{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
-  std::string suffix(12, '\0');
+  std::string suffix(kRandomSuffixLength, '\0');
   for (char& c : suffix) c = kAlphabet[pick(generator)];
   return suffix;
+}
+
+// Temporary files of a target are named ".<name>.<process id>-<random>" in its
+// folder: the id tells a leftover of a save that was killed from a save that
+// is running now.
+std::string TemporaryNamePrefix(const std::string& target) {
+  return "." + std::string(FileNameOf(target).substr(0, kMaxNameStemInTemporary)) + ".";
+}
+
+// The owning process of a temporary file of ours, named as above; nullopt for
+// any other name.
+std::optional<pid_t> OwnerOfTemporary(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) return std::nullopt;
+  name.remove_prefix(prefix.size());
+  const auto dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9 || name.size() != dash + 1 + kRandomSuffixLength) {
+    return std::nullopt;
+  }
+  pid_t id = 0;
+  for (const char c : name.substr(0, dash)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    id = id * 10 + (c - '0');
+  }
+  for (const char c : name.substr(dash + 1)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return std::nullopt;
+  }
+  return id;
+}
+
+// Removes what saves of the same target left behind when they were killed
+// between naming their temporary file and the rename (on file systems without
+// unnamed files, while they wrote it): temporary files whose process no
+// longer runs. Best effort: the save is done.
+void RemoveStrayTemporaries(const std::string& target) {
+  const std::string prefix = TemporaryNamePrefix(target);
+  std::vector<std::string> names;
+  if (System().readfolder(FolderOf(target).c_str(), names) != 0) return;
+  for (const std::string& name : names) {
+    const auto owner = OwnerOfTemporary(name, prefix);
+    if (!owner || *owner == ::getpid()) continue;
+    if (System().kill(*owner, 0) == 0 || errno != ESRCH) continue;
+    System().unlink((FolderPrefix(target) + name).c_str());
+  }
 }
 
 // The file system has no unnamed files (or the kernel predates them).
@@ -246,8 +297,7 @@ class TemporaryFile {
 
  private:
   std::string NewName() const {
-    const std::string_view stem = FileNameOf(target_).substr(0, kMaxNameStemInTemporary);
-    return FolderPrefix(target_) + "." + std::string(stem) + "." + RandomSuffix();
+    return FolderPrefix(target_) + TemporaryNamePrefix(target_) + std::to_string(::getpid()) + "-" + RandomSuffix();
   }
 
   std::string target_;
@@ -325,6 +375,25 @@ bool CarryAttributes(const std::string& path, int to) {
   return true;
 }
 
+// Gives the new file the user-settable inode flags of the old one (chattr's
+// nodump, noatime, ...). False when they cannot be carried: the caller
+// writes in place instead. Set before any byte is written, as some flags
+// require.
+bool CarryFlags(const std::string& path, int to) {
+  Descriptor from(OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!from.valid()) return false;
+  int old = 0;
+  if (System().fgetflags(from.get(), &old) != 0) {
+    // No inode flags on this file system.
+    return errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS;
+  }
+  if ((old & kCarriedFlags) == 0) return true;
+  int own = 0;
+  if (System().fgetflags(to, &own) != 0) return false;
+  const int wanted = (own & ~kCarriedFlags) | (old & kCarriedFlags);
+  return wanted == own || System().fsetflags(to, wanted) == 0;
+}
+
 // Makes the rename itself durable; the file is already replaced, so a failure
 // here changes nothing the user could act on.
 void SyncFolderBestEffort(const std::string& target) {
@@ -351,8 +420,9 @@ int Lock(int fd, int operation) {
 
 // Rewrites the existing file through its own inode, for when a rename would
 // change what the user sees of it (hard links, another owner, attributes that
-// cannot be carried, a folder we cannot write). Under an exclusive lock, space
-// is reserved first so a full disk shows before any old byte changes; a later
+// cannot be carried, a folder we cannot write). Under an exclusive lock, room
+// is reserved first (without making the file longer, so that it never holds
+// bytes of no text) so a full disk shows before any old byte changes; a later
 // failure writes the old bytes back.
 void WriteInPlace(const std::string& name, const std::string& path, std::string_view bytes) {
   bool canRestore = true;
@@ -407,7 +477,8 @@ Replaced ReplaceByRename(const std::string& name, const Target& target, std::str
     ThrowRefused(name, error);
   }
   if (target.exists &&
-      (!TakeOverOwnerAndMode(temporary.fd(), target.status) || !CarryAttributes(target.path, temporary.fd()))) {
+      (!TakeOverOwnerAndMode(temporary.fd(), target.status) || !CarryAttributes(target.path, temporary.fd()) ||
+       !CarryFlags(target.path, temporary.fd()))) {
     return Replaced::InPlaceInstead;
   }
 
@@ -420,6 +491,7 @@ Replaced ReplaceByRename(const std::string& name, const Target& target, std::str
   if (System().rename(temporary.path().c_str(), target.path.c_str()) != 0) ThrowRefused(name, errno);
   temporary.renamed();
   SyncFolderBestEffort(target.path);
+  RemoveStrayTemporaries(target.path);
   return Replaced::Done;
 }
 

@@ -2,6 +2,8 @@
 // system-call seam, on real files in a temporary folder.
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -47,6 +49,7 @@ class FaultyCalls : public SystemCalls {
   int getAttributeError = 0;
   int setAttributeError = 0;
   int removeAttributeError = 0;
+  int setFlagsError = 0;
   std::string extraAttributeName;  // listed as well as the file's own
   int readError = 0;         // read() after the first chunk
   std::optional<std::size_t> writeBudget;  // bytes write()/pwrite() take before failing once
@@ -150,6 +153,11 @@ class FaultyCalls : public SystemCalls {
   int fremovexattr(int fd, const char* name) override {
     if (removeAttributeError) return Fail(removeAttributeError);
     return SystemCalls::fremovexattr(fd, name);
+  }
+
+  int fsetflags(int fd, int flags) override {
+    if (setFlagsError) return Fail(setFlagsError);
+    return SystemCalls::fsetflags(fd, flags);
   }
 
   int fchown(int fd, uid_t owner, gid_t group) override {
@@ -474,11 +482,18 @@ TEST(ReplaceFileContentFailure, AttributesThatCannotBeCarriedMeanWritingInPlace)
       {"no room for it", &FaultyCalls::setAttributeError, ENOSPC},
       {"too big for the new file", &FaultyCalls::setAttributeError, E2BIG},
       {"an inherited ACL cannot be taken off", &FaultyCalls::removeAttributeError, EIO},
+      {"the nodump flag cannot be set", &FaultyCalls::setFlagsError, EPERM},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.behaviour);
     Fixture f;
     ASSERT_EQ(::setxattr(f.name.c_str(), "user.origin", "kept", 4, 0), 0);
+    const int fd = ::open(f.name.c_str(), O_RDONLY);
+    const int nodump = FS_NODUMP_FL;
+    const bool flagged = ::ioctl(fd, FS_IOC_SETFLAGS, &nodump) == 0;
+    ::close(fd);
+    // A file system without inode flags has none to carry.
+    if (!flagged && c.field == &FaultyCalls::setFlagsError) continue;
     f.calls.*c.field = c.error;
     ScopedSystemCalls use(f.calls);
     ReplaceFileContent(f.name, kNew);

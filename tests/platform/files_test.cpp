@@ -4,6 +4,9 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -338,6 +341,67 @@ TEST(ReplaceFileContent, GivesNoInheritedAccessControlListToAFileThatHadNone) {
   EXPECT_EQ(Attribute(name, "system.posix_acl_access"), std::nullopt);
   EXPECT_EQ(StatOf(name).st_mode & 07777, 0644u);
   EXPECT_EQ(folder.entries(), std::set<std::string>{"f.cfg"});
+}
+
+// The inode flags of a file (chattr); nullopt where the file system has none.
+std::optional<int> FlagsOf(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  int flags = 0;
+  const int result = ::ioctl(fd, FS_IOC_GETFLAGS, &flags);
+  ::close(fd);
+  if (result != 0) return std::nullopt;
+  return flags;
+}
+
+TEST(ReplaceFileContent, CarriesUserSettableFileFlags) {
+  TempDir folder;
+  const std::string name = folder / "f.cfg";
+  WriteBytes(name, "old");
+  const auto before = FlagsOf(name);
+  if (!before) GTEST_SKIP() << "no inode flags on this file system";
+  const int fd = ::open(name.c_str(), O_RDONLY);
+  const int flags = *before | FS_NODUMP_FL | FS_NOATIME_FL;
+  const bool set = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  if (!set) GTEST_SKIP() << "the nodump flag cannot be set here";
+  const ino_t inode = StatOf(name).st_ino;
+  ReplaceFileContent(name, "new");
+  EXPECT_EQ(ReadBytes(name), "new");
+  EXPECT_NE(StatOf(name).st_ino, inode) << "replaced by a new file, not written in place";
+  EXPECT_EQ(FlagsOf(name).value_or(0) & (FS_NODUMP_FL | FS_NOATIME_FL), FS_NODUMP_FL | FS_NOATIME_FL);
+}
+
+// A temporary file left by a save that was killed is removed by the next save
+// of the same file once its process is gone; anything else stays.
+TEST(ReplaceFileContent, RemovesTemporariesOfKilledSavesOfTheSameFile) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child);
+  const std::string living = std::to_string(::getppid());
+  TempDir folder;
+  const std::string name = folder / "f.cfg";
+  WriteBytes(name, "old");
+  const struct {
+    std::string name;
+    bool removed;
+  } entries[] = {
+      {".f.cfg." + dead + "-AbCdEfGh1234", true},
+      {".f.cfg." + living + "-AbCdEfGh1234", false},
+      {".other.cfg." + dead + "-AbCdEfGh1234", false},
+      {".f.cfg." + dead + "-AbCdEfGh123", false},
+      {".f.cfg." + dead + "-AbCdEf.h1234", false},
+      {".f.cfg.x" + dead + "-AbCdEfGh1234", false},
+      {"f.cfg." + dead + "-AbCdEfGh1234", false},
+  };
+  std::set<std::string> expected = {"f.cfg"};
+  for (const auto& entry : entries) {
+    WriteBytes(folder / entry.name, "new text of another save");
+    if (!entry.removed) expected.insert(entry.name);
+  }
+  ReplaceFileContent(name, "new");
+  EXPECT_EQ(ReadBytes(name), "new");
+  EXPECT_EQ(folder.entries(), expected);
 }
 
 TEST(ReplaceFileContent, RootKeepsAnotherUsersOwnership) {
