@@ -160,10 +160,10 @@ class RecordingCalls : public SystemCalls {
 // Unused by the name-only save, which reads no control.
 class NoControls : public config::SettingControls {
  public:
-  std::int32_t Value(std::size_t) const override { return 0; }
-  void SetValue(std::size_t, std::int32_t) override {}
-  std::string Text(std::size_t) const override { return {}; }
-  void SetText(std::size_t, std::string_view) override {}
+  std::int32_t Value(config::SettingId) const override { return 0; }
+  void SetValue(config::SettingId, std::int32_t) override {}
+  std::string Text(config::SettingId) const override { return {}; }
+  void SetText(config::SettingId, std::string_view) override {}
 };
 
 std::wstring Wide(const std::string& path) { return std::filesystem::path(path).wstring(); }
@@ -219,7 +219,9 @@ struct Scene {
   // The save as the program makes it: the name-only save of a configuration
   // file, or the editor state file's open, clear, writes and plain save.
   void Save() const {
-    if (kind != Kind::StateFile) return config::SaveConfigFile(name, "new", NoControls(), '.');
+    if (kind != Kind::StateFile) {
+      return config::SaveConfigFile(name, config::SaveMode::NameOnly, "new", NoControls(), '.');
+    }
     auto doc = config::IniDocument::Open(name);
     doc.Clear();
     doc.WriteString("MainForm", "Left", "10");
