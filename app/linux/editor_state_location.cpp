@@ -7,10 +7,14 @@
 
 namespace app {
 
-std::string EditorStateFile(StateLocation location) {
+std::optional<std::string> EditorStateFile(StateLocation location) {
   if (location == StateLocation::ConfigHome) {
-    return platform::ConfigHomeStateFileName(
-        platform::ConfigHome(std::getenv("XDG_CONFIG_HOME"), platform::HomeFolder()));
+    const char* xdgConfigHome = std::getenv("XDG_CONFIG_HOME");
+    const std::string home = platform::HomeFolder();
+    const std::string configHome = platform::ConfigHome(xdgConfigHome, home);
+    // Without a home folder the rule would give "/.config", a folder of the whole system.
+    if (home.empty() && configHome == "/.config") return std::nullopt;
+    return platform::ConfigHomeStateFileName(configHome);
   }
   return platform::EditorStateFileName(platform::ExecutablePath());
 }

@@ -4,6 +4,7 @@
 // executable (a portable copy) or in the user's configuration folder (an
 // installed copy, whose folder the user cannot write).
 
+#include <optional>
 #include <string>
 
 #include "app/core/startup_sequence.h"
@@ -25,8 +26,15 @@ inline constexpr StateLocation kStateLocation = StateLocation::ConfigHome;
 inline constexpr StateLocation kStateLocation = StateLocation::BesideExecutable;
 #endif
 
-// The editor state file's full path for this process.
-std::string EditorStateFile(StateLocation location = kStateLocation);
+// The editor state file's full path for this process; nullopt when it has no
+// place: in the user's configuration folder with neither XDG_CONFIG_HOME nor
+// HOME set and no home folder in the password database (never "/.config").
+std::optional<std::string> EditorStateFile(StateLocation location = kStateLocation);
+
+// What a run without a place for its state file prints before it ends.
+inline constexpr const char* kNoStateFolderMessage =
+    "no folder for the editor state file: HOME is not set and the password database names no home folder "
+    "for this user (set HOME or XDG_CONFIG_HOME)";
 
 // The state file at stateFile as the start-up sequence takes it: in the
 // user's configuration folder its folder is created before saving.

@@ -66,6 +66,11 @@ int RunEditor(int argc, char** argv) {
   TerminationSignals terminationSignals;
   const std::string executable = platform::ExecutablePath();
   const std::string programName(platform::FileNameOf(executable));
+  const auto stateFile = EditorStateFile();
+  if (!stateFile) {
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), kNoStateFolderMessage);
+    return 1;
+  }
   PreparedDisplay display = PrepareDisplay();
   if (display.failure) {
     std::fprintf(stderr, "%s: %s\n", programName.c_str(), display.failure->c_str());
@@ -86,7 +91,7 @@ int RunEditor(int argc, char** argv) {
   ui::Application::Instance().SetTitle(QString::fromStdString(platform::ApplicationTitle(executable)));
 
   QtFrontEnd frontEnd(programName);
-  return RunStartupSequence(frontEnd, Location(EditorStateFile()), PlayerNameArguments(argc, argv));
+  return RunStartupSequence(frontEnd, Location(*stateFile), PlayerNameArguments(argc, argv));
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/qt/termination_signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -34,9 +35,22 @@ extern "C" void MarkSignal(int) {
   errno = savedErrno;
 }
 
+sigset_t TheSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : kSignals) sigaddset(&set, signal);
+  return set;
+}
+
 }  // namespace
 
+void BlockTerminationSignals() {
+  const sigset_t set = TheSignals();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 TerminationSignals::TerminationSignals() {
+  pthread_sigmask(SIG_SETMASK, nullptr, &previousMask_);
   caught = 0;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;  // the signals keep their default then
@@ -54,9 +68,13 @@ TerminationSignals::TerminationSignals() {
     if (::sigaction(kSignals[i], nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
     installed_[i] = ::sigaction(kSignals[i], &action, &previous_[i]) == 0;
   }
+  // A signal held back since main comes now, to the handler.
+  const sigset_t set = TheSignals();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 TerminationSignals::~TerminationSignals() {
+  BlockTerminationSignals();
   delete notifier_.data();
   for (int i = 0; i < 3; ++i) {
     if (installed_[i]) ::sigaction(kSignals[i], &previous_[i], nullptr);
@@ -65,6 +83,7 @@ TerminationSignals::~TerminationSignals() {
   if (fd >= 0) ::close(fd);
   if (readEnd >= 0) ::close(readEnd);
   readEnd = -1;
+  pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
 void TerminationSignals::EndRunOnSignal() {

@@ -12,12 +12,19 @@
 
 namespace app {
 
+// Holds the three signals back in the calling thread (and the threads it
+// starts): called first thing in main, so that one that comes before the
+// handlers are in place, or after they are gone, waits instead of ending the
+// process with the exit code of a kill.
+void BlockTerminationSignals();
+
 class TerminationSignals {
  public:
-  // Catches the three signals from now on; one that the starting program set
-  // to be ignored (nohup) stays ignored.
+  // Catches the three signals from now on, one held back before included; one
+  // that the starting program set to be ignored (nohup) stays ignored.
   TerminationSignals();
-  // Gives back the handling found at construction.
+  // Gives back the handling and the signal mask found at construction; the
+  // signals are held back while it does.
   ~TerminationSignals();
   TerminationSignals(const TerminationSignals&) = delete;
   TerminationSignals& operator=(const TerminationSignals&) = delete;
@@ -35,6 +42,7 @@ class TerminationSignals {
   void Take();
 
   struct sigaction previous_[3]{};
+  sigset_t previousMask_{};
   bool installed_[3]{};
   QPointer<QSocketNotifier> notifier_;
 };

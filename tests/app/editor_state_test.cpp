@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <climits>
 #include <optional>
@@ -59,6 +60,34 @@ TEST(EditorStateFile, InstalledCopyKeepsItInTheUsersConfigurationFolder) {
     const ScopedEnv xdg("XDG_CONFIG_HOME", c.xdgConfigHome);
     EXPECT_EQ(app::EditorStateFile(app::StateLocation::ConfigHome), c.expected)
         << "XDG_CONFIG_HOME=" << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)");
+  }
+}
+
+// A user without a home folder anywhere (no HOME, no password entry) gets no
+// state file in "/.config" but none at all, unless XDG_CONFIG_HOME names a place.
+TEST(EditorStateFile, NoHomeFolderAnywhereGivesNoPlaceInsteadOfTheSystemRoot) {
+  if (::getuid() != 0) GTEST_SKIP() << "taking on a user id without a password entry needs root";
+  const struct {
+    const char* xdgConfigHome;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {nullptr, std::nullopt},
+      {"relative/conf", std::nullopt},
+      {"/srv/conf", "/srv/conf/ferrowick-config/ferrowick-config.ini"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xdgConfigHome ? c.xdgConfigHome : "(unset)");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::unsetenv("HOME");
+      if (c.xdgConfigHome) ::setenv("XDG_CONFIG_HOME", c.xdgConfigHome, 1); else ::unsetenv("XDG_CONFIG_HOME");
+      // An id that no password entry names.
+      if (::setuid(54321) != 0) ::_exit(3);
+      ::_exit(app::EditorStateFile(app::StateLocation::ConfigHome) == c.expected ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "app/qt/termination_signals.h"
 
+#include <pthread.h>
 #include <signal.h>
 
 #include <optional>
@@ -107,6 +108,30 @@ bool Ignored(int signal) {
   struct sigaction current {};
   sigaction(signal, nullptr, &current);
   return current.sa_handler == SIG_IGN;
+}
+
+// Held back from the start of main: a signal that comes before the handlers
+// waits for them, and one that comes after them waits for the exit instead of
+// ending the process as a kill.
+TEST(TerminationSignals, ASignalBeforeOrAfterTheHandlersWaits) {
+  sigset_t before;
+  pthread_sigmask(SIG_SETMASK, nullptr, &before);
+  app::BlockTerminationSignals();
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  {
+    app::TerminationSignals termination;
+    EXPECT_TRUE(app::TerminationSignals::Caught());
+  }
+  ASSERT_EQ(::raise(SIGINT), 0);
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_EQ(sigismember(&pending, SIGINT), 1);
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  const timespec now{0, 0};
+  EXPECT_EQ(sigtimedwait(&interrupt, nullptr, &now), SIGINT);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 // Started under nohup, or in the background of a shell without job control:
