@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -29,6 +30,9 @@ constexpr int kMaxLinkDepth = 40;
 // Keeps a temporary name within NAME_MAX however long the target's name is.
 constexpr std::size_t kMaxNameStemInTemporary = 200;
 constexpr std::size_t kRandomSuffixLength = 12;
+// Ends the name of the copy of the old text kept beside a file that is being
+// rewritten in place.
+constexpr std::string_view kRecoverySuffix = ".old";
 // The inode flags a user may set on a file (chattr) that a new file would not
 // have by itself; the immutable and append-only flags refuse the save earlier.
 constexpr int kCarriedFlags =
@@ -212,19 +216,39 @@ std::optional<pid_t> OwnerOfTemporary(std::string_view name, std::string_view pr
   return id;
 }
 
-// Removes what saves of the same target left behind when they were killed
-// between naming their temporary file and the rename (on file systems without
-// unnamed files, while they wrote it): temporary files whose process no
-// longer runs. Best effort: the save is done.
-void RemoveStrayTemporaries(const std::string& target) {
+// A file that a save of the target left in its folder: a temporary file, or
+// the copy of the old text kept during an in-place write.
+struct Leftover {
+  std::string path;
+  bool recoveryCopy;
+};
+
+// The leftovers of saves of target whose process no longer runs: a save of
+// ours that was killed. Nothing when the folder cannot be read.
+std::vector<Leftover> LeftoversOfKilledSaves(const std::string& target) {
   const std::string prefix = TemporaryNamePrefix(target);
   std::vector<std::string> names;
-  if (System().readfolder(FolderOf(target).c_str(), names) != 0) return;
+  std::vector<Leftover> leftovers;
+  if (System().readfolder(FolderOf(target).c_str(), names) != 0) return leftovers;
   for (const std::string& name : names) {
-    const auto owner = OwnerOfTemporary(name, prefix);
+    std::string_view stem = name;
+    const bool recoveryCopy = stem.ends_with(kRecoverySuffix);
+    if (recoveryCopy) stem.remove_suffix(kRecoverySuffix.size());
+    const auto owner = OwnerOfTemporary(stem, prefix);
     if (!owner || *owner == ::getpid()) continue;
     if (System().kill(*owner, 0) == 0 || errno != ESRCH) continue;
-    System().unlink((FolderPrefix(target) + name).c_str());
+    leftovers.push_back({FolderPrefix(target) + name, recoveryCopy});
+  }
+  return leftovers;
+}
+
+// Removes the temporary files that killed saves of the same target left
+// behind (killed between naming their temporary file and the rename, or on
+// file systems without unnamed files while they wrote it). A copy of an old
+// text stays for the recovery. Best effort: the save is done.
+void RemoveStrayTemporaries(const std::string& target) {
+  for (const Leftover& leftover : LeftoversOfKilledSaves(target)) {
+    if (!leftover.recoveryCopy) System().unlink(leftover.path.c_str());
   }
 }
 
@@ -287,11 +311,33 @@ class TemporaryFile {
     }
     return EEXIST;
   }
+  // Names the file as the copy of an old text beside the target, in one step
+  // from no name or its temporary one, so that the name only ever holds the
+  // whole copy; 0, or the errno of the refusal.
+  int giveRecoveryName() {
+    const std::string name = NewName() + std::string(kRecoverySuffix);
+    if (unnamed_) {
+      const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+      if (Retrying([&] {
+            return System().linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+          }) != 0) {
+        return errno;
+      }
+      unnamed_ = false;
+    } else if (System().rename(path_.c_str(), name.c_str()) != 0) {
+      return errno;
+    }
+    path_ = name;
+    named_ = true;
+    return 0;
+  }
   bool close() { return fd_.close(); }
+  // It took the target's name, or it must stay: either way it is not ours to remove.
   void renamed() { named_ = false; }
   void discard() {
     if (fd_.valid()) fd_.close();
-    if (named_) System().unlink(path_.c_str());
+    // A file left here would be taken for a leftover; a second try gets round a passing failure.
+    if (named_ && System().unlink(path_.c_str()) != 0 && errno != ENOENT) System().unlink(path_.c_str());
     named_ = false;
   }
 
@@ -418,12 +464,57 @@ int Lock(int fd, int operation) {
   }
 }
 
+// Puts the old text of an in-place write that was killed back from its copy,
+// under the same lock as the write. False when that cannot be done (the copy
+// then stays for the next try).
+bool RestoreFromCopy(const std::string& copyPath, const std::string& target) {
+  Descriptor copy(OpenRetrying(copyPath, O_RDONLY | O_CLOEXEC));
+  std::string old;
+  if (!copy.valid() || !ReadAll(copy.get(), old)) return false;
+  Descriptor fd(OpenRetrying(target, O_WRONLY | O_CLOEXEC));
+  if (!fd.valid() || Lock(fd.get(), LOCK_EX) != 0) return false;
+  return WriteAllAt(fd.get(), old, 0) && System().ftruncate(fd.get(), static_cast<off_t>(old.size())) == 0 &&
+         System().fsync(fd.get()) == 0;
+}
+
+// An in-place write of the target that was killed left the copy of its old
+// text: the target may be half written, so the old text goes back.
+void RecoverKilledInPlaceWrites(const std::string& target) {
+  for (const Leftover& leftover : LeftoversOfKilledSaves(target)) {
+    if (leftover.recoveryCopy && RestoreFromCopy(leftover.path, target)) System().unlink(leftover.path.c_str());
+  }
+}
+
+// Keeps the old text beside the file, under a name of its own, for as long as
+// the file is rewritten in place: if the write is killed, the next read of the
+// file puts the old text back. Null where the folder takes no new file. A
+// disk that fails to take the copy would fail the write as well: the write
+// error, before any old byte changes.
+std::unique_ptr<TemporaryFile> KeepRecoveryCopy(const std::string& path, std::string_view old) {
+  auto copy = std::make_unique<TemporaryFile>(path, 0600, true);
+  if (!copy->valid()) {
+    if (IsDiskFull(copy->error())) throw EWriteError();
+    return nullptr;
+  }
+  if (!WriteAll(copy->fd(), old) || System().fsync(copy->fd()) != 0) throw EWriteError();
+  if (const int error = copy->giveRecoveryName(); error != 0) {
+    if (IsDiskFull(error)) throw EWriteError();
+    return nullptr;
+  }
+  SyncFolderBestEffort(path);
+  return copy;
+}
+
 // Rewrites the existing file through its own inode, for when a rename would
 // change what the user sees of it (hard links, another owner, attributes that
 // cannot be carried, a folder we cannot write). Under an exclusive lock, room
 // is reserved first (without making the file longer, so that it never holds
 // bytes of no text) so a full disk shows before any old byte changes; a later
-// failure writes the old bytes back.
+// failure writes the old bytes back. Where the folder takes new files, a copy
+// of the old text stays beside the file until the new text is on the disk, so
+// that a kill in the middle loses nothing either; where it does not, the
+// write goes from the start of the file in one pass and a kill can leave a
+// mix of the new text and the old one's end.
 void WriteInPlace(const std::string& name, const std::string& path, std::string_view bytes) {
   bool canRestore = true;
   int rawFd = OpenRetrying(path, O_RDWR | O_CLOEXEC);
@@ -437,6 +528,7 @@ void WriteInPlace(const std::string& name, const std::string& path, std::string_
 
   std::string old;
   if (canRestore && !ReadAll(fd.get(), old)) canRestore = false;
+  const auto copy = canRestore ? KeepRecoveryCopy(path, old) : nullptr;
   struct stat before {};
   if (System().fstat(fd.get(), &before) != 0) ThrowRefused(name, errno);
 
@@ -455,13 +547,15 @@ void WriteInPlace(const std::string& name, const std::string& path, std::string_
 
   if (!WriteAllAt(fd.get(), bytes, 0) || System().ftruncate(fd.get(), newLength) != 0 ||
       System().fsync(fd.get()) != 0) {
-    if (canRestore) {
-      WriteAllAt(fd.get(), old, 0);
-      System().ftruncate(fd.get(), static_cast<off_t>(old.size()));
-      System().fsync(fd.get());
-    }
+    const bool restored = canRestore && WriteAllAt(fd.get(), old, 0) &&
+                          System().ftruncate(fd.get(), static_cast<off_t>(old.size())) == 0 &&
+                          System().fsync(fd.get()) == 0;
+    // Not put back: the copy stays for the next read to do it.
+    if (!restored && copy) copy->renamed();
     throw EWriteError();
   }
+  if (copy) copy->discard();
+  RemoveStrayTemporaries(path);
 }
 
 enum class Replaced { Done, InPlaceInstead, NamedFileInstead };
@@ -555,6 +649,10 @@ bool IsExistingFile(const std::string& name) {
 }
 
 std::string ReadWholeFile(const std::string& name) {
+  int unresolved = 0;
+  if (const auto target = ResolveTarget(name, unresolved); target && target->exists) {
+    RecoverKilledInPlaceWrites(target->path);
+  }
   // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
   Descriptor fd(OpenRetrying(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) throw EFOpenError(name);

@@ -158,7 +158,8 @@ def attack_kill(exe, kills):
         for path in scene.strays():
             # A kill between giving the new file its name and the rename leaves
             # that file, holding the new text whole; anything else is a fault.
-            named = os.path.basename(path)[1:-13]
+            match = TEMPORARY.match(os.path.basename(path))
+            named = match.group(1) if match else None
             whole_new = (named == "config.cfg" and read(path) in scene.texts.values()) or (
                 named == "ferrowick-config.ini" and read(path) in scene.state_texts)
             if whole_new:
@@ -173,9 +174,11 @@ def attack_kill(exe, kills):
 
 
 # The calls the file layer makes, as strace names them on x86-64.
+TEMPORARY = re.compile(r"^\.(.+)\.\d+-[A-Za-z0-9]{12}$")
 FILE_CALLS = ["newfstatat", "stat", "lstat", "openat", "read", "write", "pwrite64", "fstat", "close", "readlink",
               "fsync", "fchmod", "fchown", "fallocate", "ftruncate", "rename", "renameat", "renameat2", "unlink",
-              "linkat", "flock", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr", "mkdir"]
+              "linkat", "flock", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr", "mkdir", "ioctl",
+              "getdents64"]
 LINE = re.compile(r"^(\d+)\s+(\w+)\((.*)$")
 
 

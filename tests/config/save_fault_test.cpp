@@ -171,7 +171,8 @@ struct Scene {
   explicit Scene(Kind kind) : kind(kind) {
     if (kind == Kind::NewConfigFile) return;
     WriteBytes(name, kind == Kind::StateFile ? "[MainForm]\r\nLeft=1\r\nTop=2\r\n\r\n[Settings]\r\nFilename=/old.cfg\r\n\r\n"
-                                       : "[environment]\r\nlights = 1\r\n\r\n[player]\r\nname = old\r\n\r\n");
+                                       : "[environment]\r\n; dropped by a save, so the new text is the shorter one\r\n"
+                                         "lights = 1\r\n\r\n[player]\r\nname = old\r\n\r\n");
     ::chmod(name.c_str(), kind == Kind::StateFile ? 0600 : 0640);
     if (kind == Kind::HardLinkedConfigFile) ::link(name.c_str(), (folder / "other.cfg").c_str());
     // An attribute the user set: kept by a rename only when it is carried over.
@@ -315,10 +316,13 @@ TEST(SaveFault, EveryRecordedCallFailedWithEveryErrorClass) {
 
 // Killed at any call, a save leaves the old or the new text whole. The new
 // text is written into a file without a name, so nothing stays behind unless
-// the kill falls between naming it and the rename.
+// the kill falls between naming it and the rename. A hard-linked file is
+// rewritten in place beside a copy of its old text: the next start, which
+// reads the file, puts the old text back from the copy if the kill fell
+// during the write.
 TEST(SaveFault, KilledAtEveryRecordedCall) {
   for (const Kind kind : kKinds) {
-    if (kind == Kind::HardLinkedConfigFile) continue;  // rewritten in place: no whole-text promise
+    const bool inPlace = kind == Kind::HardLinkedConfigFile;
     const Recording recording = Record(kind);
     std::optional<std::size_t> named;
     std::optional<std::size_t> renamed;
@@ -326,7 +330,12 @@ TEST(SaveFault, KilledAtEveryRecordedCall) {
       if (recording.calls[index] == "linkat" && !named) named = index;
       if (recording.calls[index] == "rename" && !renamed) renamed = index;
     }
-    ASSERT_TRUE(named && renamed && *named < *renamed) << Describe(kind) << ": no unnamed file named before the rename";
+    if (inPlace) {
+      ASSERT_TRUE(named && !renamed) << Describe(kind) << ": no copy of the old text kept beside the file";
+    } else {
+      ASSERT_TRUE(named && renamed && *named < *renamed)
+          << Describe(kind) << ": no unnamed file named before the rename";
+    }
     for (std::size_t index = 0; index <= recording.calls.size(); ++index) {
       SCOPED_TRACE(std::string(Describe(kind)) + ", killed at call " + std::to_string(index));
       Scene scene(kind);
@@ -346,10 +355,11 @@ TEST(SaveFault, KilledAtEveryRecordedCall) {
       int status = -1;
       ::waitpid(pid, &status, 0);
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      if (inPlace && scene.old) scene.Open();  // the next start
       const auto content = Content(scene.name);
       EXPECT_TRUE(content == scene.old || content == recording.newText);
       std::set<std::string> entries = scene.folder.entries();
-      const bool inWindow = index > *named && index <= *renamed;
+      const bool inWindow = !inPlace && index > *named && index <= *renamed;
       if (inWindow) {
         // At most the named temporary file, holding the new text whole.
         for (const auto& entry : entries) {

@@ -404,6 +404,43 @@ TEST(ReplaceFileContent, RemovesTemporariesOfKilledSavesOfTheSameFile) {
   EXPECT_EQ(folder.entries(), expected);
 }
 
+// An in-place write that was killed left the copy of the old text beside the
+// file: the next read puts it back and removes the copy. The copy of a save
+// that still runs is its own business.
+TEST(ReadWholeFile, PutsBackTheOldTextOfAKilledInPlaceWrite) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const struct {
+    const char* behaviour;
+    pid_t owner;
+    bool restored;
+  } cases[] = {
+      {"killed save", child, true},
+      {"running save", ::getppid(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    TempDir folder;
+    const std::string name = folder / "f.cfg";
+    WriteBytes(name, "[a]\r\nk = new\r\n\r\nold tail\r\n");
+    ASSERT_EQ(::link(name.c_str(), (folder / "other.cfg").c_str()), 0);
+    const std::string copy = ".f.cfg." + std::to_string(c.owner) + "-AbCdEfGh1234.old";
+    WriteBytes(folder / copy, "[a]\r\nk = old\r\n\r\nold tail\r\n");
+    const ino_t inode = StatOf(name).st_ino;
+    const std::string read = ReadWholeFile(name);
+    if (c.restored) {
+      EXPECT_EQ(read, "[a]\r\nk = old\r\n\r\nold tail\r\n");
+      EXPECT_EQ(ReadBytes(folder / "other.cfg"), read) << "put back through the file's own inode";
+      EXPECT_EQ(StatOf(name).st_ino, inode);
+      EXPECT_EQ(folder.entries(), (std::set<std::string>{"f.cfg", "other.cfg"}));
+    } else {
+      EXPECT_EQ(read, "[a]\r\nk = new\r\n\r\nold tail\r\n");
+      EXPECT_EQ(folder.entries(), (std::set<std::string>{"f.cfg", "other.cfg", copy}));
+    }
+  }
+}
+
 TEST(ReplaceFileContent, RootKeepsAnotherUsersOwnership) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to own files for another user";
   TempDir folder;
