@@ -334,11 +334,14 @@ class TemporaryFile {
   bool close() { return fd_.close(); }
   // It took the target's name, or it must stay: either way it is not ours to remove.
   void renamed() { named_ = false; }
-  void discard() {
+  // True when no named file is left (errno set otherwise).
+  bool discard() {
     if (fd_.valid()) fd_.close();
     // A file left here would be taken for a leftover; a second try gets round a passing failure.
-    if (named_ && System().unlink(path_.c_str()) != 0 && errno != ENOENT) System().unlink(path_.c_str());
+    const bool gone = !named_ || System().unlink(path_.c_str()) == 0 || errno == ENOENT ||
+                      System().unlink(path_.c_str()) == 0 || errno == ENOENT;
     named_ = false;
+    return gone;
   }
 
  private:
@@ -545,16 +548,23 @@ void WriteInPlace(const std::string& name, const std::string& path, std::string_
     }
   }
 
+  const auto putBack = [&] {
+    return canRestore && WriteAllAt(fd.get(), old, 0) &&
+           System().ftruncate(fd.get(), static_cast<off_t>(old.size())) == 0 && System().fsync(fd.get()) == 0;
+  };
   if (!WriteAllAt(fd.get(), bytes, 0) || System().ftruncate(fd.get(), newLength) != 0 ||
       System().fsync(fd.get()) != 0) {
-    const bool restored = canRestore && WriteAllAt(fd.get(), old, 0) &&
-                          System().ftruncate(fd.get(), static_cast<off_t>(old.size())) == 0 &&
-                          System().fsync(fd.get()) == 0;
     // Not put back: the copy stays for the next read to do it.
-    if (!restored && copy) copy->renamed();
+    if (!putBack() && copy) copy->renamed();
     throw EWriteError();
   }
-  if (copy) copy->discard();
+  if (copy && !copy->discard()) {
+    // A copy that stays would undo this save at the next start: the old text
+    // goes back now instead, matching the copy, and the save fails.
+    const int error = errno;
+    putBack();
+    ThrowRefused(name, error);
+  }
   RemoveStrayTemporaries(path);
 }
 

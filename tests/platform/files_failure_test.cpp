@@ -50,6 +50,7 @@ class FaultyCalls : public SystemCalls {
   int setAttributeError = 0;
   int removeAttributeError = 0;
   int setFlagsError = 0;
+  int unlinkError = 0;
   std::string extraAttributeName;  // listed as well as the file's own
   int readError = 0;         // read() after the first chunk
   std::optional<std::size_t> writeBudget;  // bytes write()/pwrite() take before failing once
@@ -153,6 +154,11 @@ class FaultyCalls : public SystemCalls {
   int fremovexattr(int fd, const char* name) override {
     if (removeAttributeError) return Fail(removeAttributeError);
     return SystemCalls::fremovexattr(fd, name);
+  }
+
+  int unlink(const char* path) override {
+    if (unlinkError) return Fail(unlinkError);
+    return SystemCalls::unlink(path);
   }
 
   int fsetflags(int fd, int flags) override {
@@ -580,6 +586,27 @@ TEST(ReplaceFileContentFailure, InPlaceLateFailureWritesTheOldBytesBack) {
     EXPECT_TRUE(Throws<EWriteError>([&] { ReplaceFileContent(f.name, "ab"); }, kWriteMessage));
     f.calls.fileSyncError = 0;
     EXPECT_EQ(ReadBytes(f.name), kOld);
+  }
+}
+
+// The copy of the old text kept during an in-place write must go once the
+// new text is written: one that stays would undo the save at the next start.
+// If it cannot go, the old text goes back into the file and the save fails.
+TEST(ReplaceFileContentFailure, InPlaceCopyThatCannotBeRemovedFailsTheSaveWithTheOldText) {
+  Fixture f(true);
+  f.calls.unlinkError = EIO;
+  {
+    ScopedSystemCalls use(f.calls);
+    EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(f.name, kNew); }, CreateMessage(f.name)));
+  }
+  EXPECT_EQ(ReadBytes(f.name), kOld);
+  EXPECT_EQ(StatOf(f.name).st_ino, f.inode);
+  const auto entries = f.folder.entries();
+  ASSERT_EQ(entries.size(), 3u);
+  for (const auto& entry : entries) {
+    if (entry != "f.cfg" && entry != "other.cfg") {
+      EXPECT_EQ(ReadBytes(f.folder / entry), kOld) << entry;
+    }
   }
 }
 
