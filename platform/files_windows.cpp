@@ -6,10 +6,12 @@
 #include <windows.h>
 
 #include <climits>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/errors.h"
@@ -25,6 +27,9 @@ using wide_text::WidePath;
 // Keeps a temporary name well within the 255 characters of a file name.
 constexpr std::size_t kMaxNameStemInTemporary = 200;
 constexpr std::size_t kRandomSuffixLength = 12;
+// Ends the name of the copy of the old text kept beside a file that is being
+// rewritten in place.
+constexpr std::wstring_view kRecoverySuffix = L".old";
 // Each ReadFile and WriteFile moves at most this much.
 constexpr DWORD kChunk = 1u << 20;
 // A scanner or an indexer that opens the new or the old file refuses the
@@ -143,17 +148,39 @@ std::optional<DWORD> OwnerOfTemporary(const std::wstring& name, const std::wstri
   return static_cast<DWORD>(id);
 }
 
-// Removes what saves of the same target left behind when they were killed:
-// temporary files whose process no longer runs. Best effort: the save is done.
-void RemoveStrayTemporaries(const std::wstring& target) {
+// A file that a save of the target left in its folder: a temporary file, or
+// the copy of the old text kept during an in-place write.
+struct Leftover {
+  std::wstring path;
+  bool recoveryCopy;
+};
+
+// The leftovers of saves of target whose process no longer runs: a save of
+// ours that was killed. Nothing when the folder cannot be listed.
+std::vector<Leftover> LeftoversOfKilledSaves(const std::wstring& target) {
   const std::wstring folder = FolderPrefix(target);
   const std::wstring prefix = TemporaryNamePrefix(target);
   std::vector<std::wstring> names;
-  if (!System().FindFileNames((folder + prefix + L"*").c_str(), names)) return;
+  std::vector<Leftover> leftovers;
+  if (!System().FindFileNames((folder + prefix + L"*").c_str(), names)) return leftovers;
   for (const std::wstring& name : names) {
-    const auto owner = OwnerOfTemporary(name, prefix);
+    std::wstring stem = name;
+    const bool recoveryCopy = stem.size() > kRecoverySuffix.size() &&
+                              std::wstring_view(stem).substr(stem.size() - kRecoverySuffix.size()) == kRecoverySuffix;
+    if (recoveryCopy) stem.resize(stem.size() - kRecoverySuffix.size());
+    const auto owner = OwnerOfTemporary(stem, prefix);
     if (!owner || *owner == ::GetCurrentProcessId() || System().IsProcessRunning(*owner)) continue;
-    System().DeleteFileW((folder + name).c_str());
+    leftovers.push_back({folder + name, recoveryCopy});
+  }
+  return leftovers;
+}
+
+// Removes the temporary files that killed saves of the same target left
+// behind. A copy of an old text stays for the recovery. Best effort: the save
+// is done.
+void RemoveStrayTemporaries(const std::wstring& target) {
+  for (const Leftover& leftover : LeftoversOfKilledSaves(target)) {
+    if (!leftover.recoveryCopy) System().DeleteFileW(leftover.path.c_str());
   }
 }
 
@@ -169,32 +196,6 @@ std::optional<std::wstring> FinalPath(HANDLE handle) {
       return path;
     }
     path.resize(length);  // too small: length counts the terminating NUL
-  }
-}
-
-// Rewrites the existing file through its own handle, for when replacing it
-// would change what the user sees of it (several hard links, a folder that
-// takes no new files, a link or an owner that a new file cannot keep). The
-// handle shares nothing, so no other program reads or writes the file
-// meanwhile; a failure writes the old bytes back.
-void WriteInPlace(const std::string& name, const std::wstring& path, std::string_view bytes) {
-  bool canRestore = true;
-  Handle file(System().CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL));
-  if (!file.valid()) {
-    canRestore = false;
-    file.reset(System().CreateFileW(path.c_str(), GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-  }
-  if (!file.valid()) ThrowRefused(name, ::GetLastError());
-
-  std::string old;
-  if (canRestore && !ReadAll(file.get(), old)) canRestore = false;
-  if (!WriteFromStart(file.get(), bytes) || !System().FlushFileBuffers(file.get())) {
-    if (canRestore) {
-      WriteFromStart(file.get(), old);
-      System().FlushFileBuffers(file.get());
-    }
-    throw EWriteError();
   }
 }
 
@@ -224,10 +225,15 @@ class TemporaryFile {
   void close() { handle_.close(); }
   // It took the target's name, or it must stay: either way it is not ours to delete.
   void keep() { created_ = false; }
-  void discard() {
+  // It was renamed and is still ours to delete under its new name.
+  void renamedTo(const std::wstring& path) { path_ = path; }
+  // True when no file of ours is left.
+  bool discard() {
     handle_.close();
-    if (created_) System().DeleteFileW(path_.c_str());
+    // A file left here would be taken for a leftover; a second try gets round a passing failure.
+    const bool gone = !created_ || System().DeleteFileW(path_.c_str()) || System().DeleteFileW(path_.c_str());
     created_ = false;
+    return gone;
   }
 
  private:
@@ -236,6 +242,91 @@ class TemporaryFile {
   DWORD error_ = ERROR_SUCCESS;
   bool created_ = false;
 };
+
+// Puts the old text of an in-place write that was killed back from its copy.
+// False when that cannot be done (the copy then stays for the next try).
+bool RestoreFromCopy(const std::wstring& copyPath, const std::wstring& target) {
+  Handle copy(System().CreateFileW(copyPath.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL));
+  std::string old;
+  if (!copy.valid() || !ReadAll(copy.get(), old)) return false;
+  Handle file(System().CreateFileW(target.c_str(), GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+  return file.valid() && WriteFromStart(file.get(), old) && System().FlushFileBuffers(file.get());
+}
+
+// An in-place write of the file that was killed left the copy of its old
+// text: the file may be half written, so the old text goes back.
+void RecoverKilledInPlaceWrites(const std::wstring& path) {
+  Handle file(System().CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+  if (!file.valid()) return;
+  const auto target = FinalPath(file.get());
+  file.close();
+  if (!target) return;
+  for (const Leftover& leftover : LeftoversOfKilledSaves(*target)) {
+    if (leftover.recoveryCopy && RestoreFromCopy(leftover.path, *target)) System().DeleteFileW(leftover.path.c_str());
+  }
+}
+
+// Keeps the old text beside the file, under a name of its own, for as long as
+// the file is rewritten in place: if the write is killed, the next read of the
+// file puts the old text back. Null where the folder takes no new file. A
+// disk that fails to take the copy would fail the write as well: the write
+// error, before any old byte changes.
+std::unique_ptr<TemporaryFile> KeepRecoveryCopy(const std::wstring& path, std::string_view old) {
+  auto copy = std::make_unique<TemporaryFile>(path);
+  if (!copy->valid()) {
+    if (IsDiskFull(copy->error())) throw EWriteError();
+    return nullptr;
+  }
+  if (!WriteAll(copy->handle(), old) || !System().FlushFileBuffers(copy->handle())) throw EWriteError();
+  copy->close();
+  const std::wstring recoveryName = copy->path() + std::wstring(kRecoverySuffix);
+  if (!System().MoveFileExW(copy->path().c_str(), recoveryName.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    if (IsDiskFull(::GetLastError())) throw EWriteError();
+    return nullptr;
+  }
+  copy->renamedTo(recoveryName);
+  return copy;
+}
+
+// Rewrites the existing file through its own handle, for when replacing it
+// would change what the user sees of it (several hard links, a folder that
+// takes no new files, a link or an owner that a new file cannot keep). The
+// handle shares nothing, so no other program reads or writes the file
+// meanwhile; a failure writes the old bytes back. Where the folder takes new
+// files, a copy of the old text stays beside the file until the new text is
+// on the disk, so that a kill in the middle loses nothing either.
+void WriteInPlace(const std::string& name, const std::wstring& path, std::string_view bytes) {
+  bool canRestore = true;
+  Handle file(System().CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL));
+  if (!file.valid()) {
+    canRestore = false;
+    file.reset(System().CreateFileW(path.c_str(), GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+  }
+  if (!file.valid()) ThrowRefused(name, ::GetLastError());
+
+  std::string old;
+  if (canRestore && !ReadAll(file.get(), old)) canRestore = false;
+  const auto copy = canRestore ? KeepRecoveryCopy(path, old) : nullptr;
+  const auto putBack = [&] {
+    return canRestore && WriteFromStart(file.get(), old) && System().FlushFileBuffers(file.get());
+  };
+  if (!WriteFromStart(file.get(), bytes) || !System().FlushFileBuffers(file.get())) {
+    // Not put back: the copy stays for the next read to do it.
+    if (!putBack() && copy) copy->keep();
+    throw EWriteError();
+  }
+  if (copy && !copy->discard()) {
+    // A copy that stays would undo this save at the next start: the old text
+    // goes back now instead, matching the copy, and the save fails.
+    const DWORD error = ::GetLastError();
+    putBack();
+    ThrowRefused(name, error);
+  }
+  RemoveStrayTemporaries(path);
+}
 
 // A file's owner and access list as a self-relative descriptor; an empty one
 // where the file system keeps no security, nullopt when it cannot be read.
@@ -352,6 +443,7 @@ bool IsExistingFile(const std::string& name) {
 std::string ReadWholeFile(const std::string& name) {
   const auto path = WidePath(name);
   if (!path) throw EFOpenError(name);
+  RecoverKilledInPlaceWrites(*path);
   // Others may go on reading meanwhile, but a file someone is writing cannot
   // be opened, and nobody can start writing it while it is read.
   Handle file(System().CreateFileW(path->c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,

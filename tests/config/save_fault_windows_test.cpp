@@ -306,9 +306,8 @@ TEST(SaveFault, EveryRecordedCallFailedWithEveryError) {
   for (const Kind kind : {Kind::ConfigFile, Kind::HardLinkedConfigFile, Kind::NewConfigFile, Kind::StateFile}) {
     const Recording recording = Record(kind);
     ASSERT_GT(recording.calls.size(), recording.readingCalls) << Describe(kind);
-    ASSERT_EQ(std::count(recording.calls.begin(), recording.calls.end(), "MoveFileExW"),
-              kind == Kind::HardLinkedConfigFile ? 0 : 1)
-        << Describe(kind);
+    // The rename over the target, or for the file rewritten in place the naming of the copy of its old text.
+    ASSERT_EQ(std::count(recording.calls.begin(), recording.calls.end(), "MoveFileExW"), 1) << Describe(kind);
     for (std::size_t index = 0; index < recording.calls.size(); ++index) {
       if (recording.calls[index] == "Sleep") continue;
       for (const DWORD error : ErrorsFor(recording.calls[index])) {
@@ -351,6 +350,19 @@ TEST(SaveFault, EveryRecordedCallFailedWithEveryError) {
             EXPECT_EQ(content, scene.old) << "a failed save changed the file";
           }
           if (calls.targetTakenAway && error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) entries.erase("f.cfg.replaced");
+          if (!succeeded && kind == Kind::HardLinkedConfigFile) {
+            // An in-place write that could neither finish nor be undone, or
+            // whose copy of the old text cannot be removed, leaves that copy
+            // for the next start to put back: it must hold the old text whole.
+            for (auto entry = entries.begin(); entry != entries.end();) {
+              if (entry->starts_with(".f.cfg.") && entry->ends_with(".old")) {
+                EXPECT_EQ(Content(scene.folder / *entry), scene.old) << *entry;
+                entry = entries.erase(entry);
+              } else {
+                ++entry;
+              }
+            }
+          }
           if (scene.old || content) {
             EXPECT_EQ(entries, scene.expectedEntries()) << "a stray file stayed behind";
           } else {

@@ -184,6 +184,38 @@ TEST(ReplaceFileContent, NamesThatCannotBeWrittenAreTheCreateErrorAndCreateNothi
   EXPECT_EQ(folder.Entries(), std::set<std::wstring>{L"dir"});
 }
 
+// An in-place write that was killed left the copy of the old text beside the
+// file: the next read puts it back through the file's own handle and removes
+// the copy. The copy of a save that still runs is its own business.
+TEST(ReadWholeFile, PutsBackTheOldTextOfAKilledInPlaceWrite) {
+  const struct {
+    const char* behaviour;
+    std::wstring owner;
+    bool restored;
+  } cases[] = {
+      {"killed save", L"4294967292", true},  // an id no process has
+      {"running save", std::to_wstring(::GetCurrentProcessId()), false},
+  };
+  const std::string torn = "[a]\r\nk = new\r\n\r\nold tail\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    Folder folder;
+    WriteW(folder.Wide(L"f.cfg"), torn);
+    ASSERT_TRUE(::CreateHardLinkW(folder.Wide(L"other.cfg").c_str(), folder.Wide(L"f.cfg").c_str(), nullptr));
+    const std::wstring copy = L".f.cfg." + c.owner + L"-AbCdEfGh1234.old";
+    WriteW(folder.Wide(copy), kOld);
+    const std::string read = ReadWholeFile(folder / "f.cfg");
+    if (c.restored) {
+      EXPECT_EQ(read, kOld);
+      EXPECT_EQ(ReadW(folder.Wide(L"other.cfg")), kOld) << "put back through the file's own handle";
+      EXPECT_EQ(folder.Entries(), (std::set<std::wstring>{L"f.cfg", L"other.cfg"}));
+    } else {
+      EXPECT_EQ(read, torn);
+      EXPECT_EQ(folder.Entries(), (std::set<std::wstring>{L"f.cfg", L"other.cfg", copy}));
+    }
+  }
+}
+
 TEST(ReadWholeFile, ReturnsEveryByteWhileOthersOnlyRead) {
   Folder folder;
   WriteW(folder.Wide(L"f.cfg"), kNew);
