@@ -15,6 +15,7 @@
 #include "design/text_rules.h"
 #include "platform/font_faces.h"
 #include "design/window.h"
+#include "form/rules.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 
@@ -45,16 +46,15 @@ WindowFontChoice ChooseWindowFont() {
   return {};
 }
 
-QString ExceptionText(const char* message) { return QString::fromStdString(design::ExceptionText(message)); }
-
-// The first non-empty hint from widget up through its parents, stopping at its
-// window.
-QString HintUnder(const QWidget* widget) {
-  for (; widget != nullptr; widget = widget->parentWidget()) {
-    const QString hint = HintOf(widget);
-    if (!hint.isEmpty() || widget->isWindow()) return hint;
+// The design component that widget is, or is part of (a radio item, an
+// up-down's arrow); std::size(kLayout) for none, such as the window itself.
+std::size_t ComponentOf(const QWidget* widget) {
+  for (; widget != nullptr && !widget->isWindow(); widget = widget->parentWidget()) {
+    const QByteArray name = widget->objectName().toUtf8();
+    const std::size_t component = design::IndexOf(std::string_view(name.constData(), name.size()));
+    if (component < std::size(design::kLayout)) return component;
   }
-  return {};
+  return std::size(design::kLayout);
 }
 
 }  // namespace
@@ -187,15 +187,15 @@ void Application::UpdateHint() {
   if (hintFrozen_ > 0) return;
   // The pointer over a label, a frame or no window of the program gives the
   // empty hint.
-  const QString hint = GetLongHint(HintUnder(QApplication::widgetAt(QCursor::pos())));
+  const QString hint = Utf8(form::HintUnder(ComponentOf(QApplication::widgetAt(QCursor::pos()))));
   if (hint == hint_) return;
   hint_ = hint;
   if (OnHint) OnHint();
 }
 
-void Application::ShowException(const std::exception& error) {
+void Application::ShowException(const QString& text) {
   HintFreeze freeze;
-  dialogs_->ShowMessage(title_, ExceptionText(error.what()));
+  dialogs_->ShowMessage(title_, text);
 }
 
 }  // namespace ui

@@ -69,9 +69,9 @@ class Application {
   std::function<void()> OnHint;
   void TrackHints();
 
-  // Shows error's message as the exception display (message box titled with
-  // the application title); the program goes on.
-  void ShowException(const std::exception& error);
+  // Shows the exception display's text (form::ExceptionDisplayText) in a
+  // message box titled with the application title; the program goes on.
+  void ShowException(const QString& text);
 
   // Where the dialogs and the sound come from; nullptr restores Qt's own.
   Dialogs& dialogs() const { return *dialogs_; }

@@ -111,7 +111,7 @@ class RadioGroupAdapter final : public ControlAdapter {
   QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
     QStringList items;
     for (std::size_t item = 0; item < design::ItemCount(part); ++item) items.append(Utf8(part.items[item]));
-    auto* group = new RadioGroup(Utf8(part.caption), items, design::kRadioColumns, parent);
+    auto* group = new RadioGroup(Utf8(part.caption), items, parent);
     group->SetItemIndex(SettingOf(part).designValue);
     return group;
   }

@@ -12,6 +12,7 @@
 #include <QScreen>
 
 #include "design/window.h"
+#include "form/rules.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/wine_places.h"
@@ -31,16 +32,17 @@ QScreen* ActiveScreen() {
   return QGuiApplication::primaryScreen();
 }
 
-// Horizontally centred on the screen of the active window, a third of the free
-// height above the dialog and two thirds below.
+// In the free area of the screen of the active window.
 void PlaceOnActiveScreen(QWidget& dialog) {
   const QScreen* screen = ActiveScreen();
   if (screen == nullptr) return;
   const QRect free = screen->availableGeometry();
-  const QSize size = dialog.size();
-  dialog.move(free.x() + (free.width() - size.width()) / 2,
-              free.y() + (free.height() - size.height()) / 3);
+  const form::Point origin = form::OpenDialogOrigin({free.x(), free.y(), free.width(), free.height()},
+                                                    dialog.width(), dialog.height());
+  dialog.move(origin.x, origin.y);
 }
+
+void PrintLine(const std::string& line) { std::fputs(line.c_str(), stderr); }
 
 // A message box centred on the screen. Its size is settled only in its show
 // event, so it moves itself there, before the window system maps it.
@@ -63,9 +65,8 @@ class QtDialogs final : public Dialogs {
  public:
   std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) override {
     if (NoUserCanSee()) {
-      std::fprintf(stderr, "%s: the open dialog cannot be shown on the %s platform; no file is chosen\n",
-                   Application::Instance().Title().toLocal8Bit().constData(),
-                   QGuiApplication::platformName().toLocal8Bit().constData());
+      PrintLine(form::UnattendedOpenDialogLine(Application::Instance().Title().toStdString(),
+                                               QGuiApplication::platformName().toStdString()));
       return std::nullopt;
     }
     return ShowOpenDialog(fileName);
@@ -75,7 +76,7 @@ class QtDialogs final : public Dialogs {
 
   void ShowMessage(const QString& title, const QString& text) override {
     if (NoUserCanSee()) {
-      std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+      PrintLine(form::UnattendedMessageLine(title.toStdString(), text.toStdString()));
       return;
     }
     CreateMessageBox(title, text)->exec();

@@ -1,20 +1,15 @@
 #include "ui/main.h"
 
-#include <exception>
-#include <optional>
-#include <stdexcept>
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "config/config_file.h"
 #include "design/window.h"
-#include "platform/locale.h"
+#include "form/rules.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -24,28 +19,23 @@ namespace {
 
 using ui::Utf8;
 
-// Shows any error an action raises; nothing reaches Qt's event loop. The
-// program throws only std::exception and its kin; anything else a library
-// might throw is shown as well, with nothing to say but that the action failed.
-template <typename Action>
-void ShowingErrors(Action&& action) {
-  try {
-    action();
-  } catch (const std::exception& error) {
-    ui::Application::Instance().ShowException(error);
-  } catch (...) {
-    ui::Application::Instance().ShowException(std::runtime_error(""));
-  }
+// Only a plain Enter, on either key, may click a button: Qt would click on
+// keypad Enter whatever else is held, and a focused button on Shift/Ctrl/Alt+Enter.
+bool ModifiedEnter(const QKeyEvent* key) {
+  if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+  const auto held = key->modifiers() & ~Qt::KeypadModifier;
+  // Meta and the like count as Alt does.
+  return !form::EnterMayClick(held & Qt::ShiftModifier, held & Qt::ControlModifier,
+                              (held & ~(Qt::ShiftModifier | Qt::ControlModifier)) != 0);
 }
-
-bool IsEnterKey(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+                          Qt::MSWindowsFixedSizeDialogHint),
+      form::MainForm(static_cast<form::View&>(*this)) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(Utf8(design::kWindow.caption));
   setFixedSize(design::kWindow.clientWidth, design::kWindow.clientHeight);
@@ -62,7 +52,12 @@ TMainForm::TMainForm(QWidget* parent)
   if (ui::WindowFontCoversJapanese()) windowFont.setStyleStrategy(QFont::NoFontMerging);
   setFont(windowFont);
   CreateControls();
-  FormCreate(this);
+  auto& application = ui::Application::Instance();
+  application.OnHint = [form = QPointer<TMainForm>(this)] {
+    if (form) form->DisplayHint(ui::Application::Instance().Hint().toStdString());
+  };
+  application.TrackHints();
+  FormCreate();
 }
 
 TMainForm::~TMainForm() = default;
@@ -101,10 +96,8 @@ void TMainForm::CreateControls() {
   SetConfigFileNameButton = findChild<QPushButton*>(Utf8(design::kOpenButton));
   SaveConfigFileButton = findChild<QPushButton*>(Utf8(design::kWriteButton));
   for (QPushButton* button : {SetConfigFileNameButton, SaveConfigFileButton}) button->installEventFilter(this);
-  connect(SetConfigFileNameButton, &QPushButton::clicked, this,
-          [this] { SetConfigFileNameButtonClick(SetConfigFileNameButton); });
-  connect(SaveConfigFileButton, &QPushButton::clicked, this,
-          [this] { SaveConfigFileButtonClick(SaveConfigFileButton); });
+  connect(SetConfigFileNameButton, &QPushButton::clicked, this, [this] { SetConfigFileNameButtonClick(); });
+  connect(SaveConfigFileButton, &QPushButton::clicked, this, [this] { SaveConfigFileButtonClick(); });
 
   // The description line: one line sized to its text, cut off at the frame,
   // in its own font and colour of the window's values.
@@ -116,71 +109,30 @@ void TMainForm::CreateControls() {
 }
 
 void TMainForm::ShowMainForm() {
-  FormShow(this);
+  FormShow();
   show();
   activateWindow();
 }
 
-void TMainForm::LoadConfigFile(const std::string& FileName) {
-  setWindowTitle(BaseCaption + QStringLiteral(" - ") +
-                 QFile::decodeName(QByteArray::fromStdString(OpenDialog.FileName)));
-  config::LoadConfigFile(FileName, *this, platform::DecimalSeparator());
-}
+void TMainForm::SetCaption(std::string_view caption) { setWindowTitle(Utf8(caption)); }
 
-void TMainForm::SaveConfigFile(const std::string& FileName, config::SaveMode mode, std::string_view PlayerName) {
-  config::SaveConfigFile(FileName, mode, PlayerName, *this, platform::DecimalSeparator());
-}
-
-void TMainForm::FormCreate(QObject*) {
-  auto& application = ui::Application::Instance();
-  application.OnHint = [form = QPointer<TMainForm>(this)] {
-    if (form) form->DisplayHint(nullptr);
-  };
-  application.TrackHints();
-  BaseCaption = windowTitle();
-}
-
-void TMainForm::FormShow(QObject*) {
-  ShowingErrors([this] {
-    if (!OpenDialog.FileName.empty()) {
-      LoadConfigFile(OpenDialog.FileName);
-    } else {
-      SetConfigFileNameButtonClick(this);
-    }
-  });
-}
-
-void TMainForm::DisplayHint(QObject*) {
-  HintLabel->setText(ui::GetLongHint(ui::Application::Instance().Hint()));
+void TMainForm::SetHintText(std::string_view text) {
+  HintLabel->setText(Utf8(text));
   HintLabel->adjustSize();
 }
 
-void TMainForm::SetConfigFileNameButtonClick(QObject*) {
-  ShowingErrors([this] {
-    std::optional<std::string> chosen;
-    {
-      ui::HintFreeze freeze;
-      chosen = ui::Application::Instance().dialogs().ExecuteOpenDialog(OpenDialog.FileName);
-    }
-    if (!chosen) return;
-    OpenDialog.FileName = *chosen;
-    LoadConfigFile(OpenDialog.FileName);
-  });
+std::optional<std::string> TMainForm::ExecuteOpenDialog(const std::string& fileName) {
+  ui::HintFreeze freeze;
+  return ui::Application::Instance().dialogs().ExecuteOpenDialog(fileName);
 }
 
-void TMainForm::SaveConfigFileButtonClick(QObject*) {
-  ShowingErrors([this] {
-    if (!OpenDialog.FileName.empty()) {
-      SaveConfigFile(OpenDialog.FileName, config::SaveMode::Full);
-      return;
-    }
-    // The exclamation sound, although the box shows the error icon; the box
-    // itself makes no sound.
-    auto& dialogs = ui::Application::Instance().dialogs();
-    dialogs.Beep();
-    dialogs.ShowMessage(Utf8(design::kMessageTitle), Utf8(design::kNoConfigFileMessage));
-  });
+void TMainForm::Beep() { ui::Application::Instance().dialogs().Beep(); }
+
+void TMainForm::ShowMessage(std::string_view title, std::string_view text) {
+  ui::Application::Instance().dialogs().ShowMessage(Utf8(title), Utf8(text));
 }
+
+void TMainForm::ShowException(std::string_view text) { ui::Application::Instance().ShowException(Utf8(text)); }
 
 namespace {
 
@@ -200,13 +152,7 @@ void TMainForm::SetText(config::SettingId id, std::string_view text) { AdapterOf
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
   // Esc neither closes the window nor clicks a button.
-  if (event->matches(QKeySequence::Cancel)) {
-    event->accept();
-    return;
-  }
-  // QDialog clicks the default button on keypad Enter whatever else is held;
-  // only a plain Enter, on either key, may click.
-  if (IsEnterKey(event) && (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+  if (event->matches(QKeySequence::Cancel) || ModifiedEnter(event)) {
     event->accept();
     return;
   }
@@ -214,13 +160,9 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  // A focused button would take Shift/Ctrl/Alt+Enter as a click; only a plain
-  // Enter clicks.
-  if (event->type() == QEvent::KeyPress &&
-      (watched == SetConfigFileNameButton || watched == SaveConfigFileButton)) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    if (IsEnterKey(key) && modifiers != Qt::NoModifier) return true;
+  if (event->type() == QEvent::KeyPress && (watched == SetConfigFileNameButton || watched == SaveConfigFileButton) &&
+      ModifiedEnter(static_cast<QKeyEvent*>(event))) {
+    return true;
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -1,17 +1,13 @@
 #pragma once
-// TMainForm, the editor's one window.
+// TMainForm, the editor's one window on Qt.
 //
-// How the pieces meet: the window owns every value. Its 24 setting controls are
-// listed, with their sections, keys and encodings, in config::kSettings;
-// TMainForm exposes them to the config layer through config::SettingControls,
-// so LoadConfigFile and SaveConfigFile (config/config_file.h) walk that one
-// table over the real widgets. Each load or save opens its own INI document on
-// OpenDialog.FileName, the path of the current configuration file, and the file
-// layer (platform/) reads and writes it whole. Errors are platform exceptions;
-// the handlers catch them at their boundary and show the exception display.
-// The window itself is built from the layout table of design/window.h, which
-// links each setting control to its settings row; the dialogs it opens come
-// from ui::Application::dialogs(), which tests replace.
+// How the pieces meet: the window's behaviour (the handlers, load and save,
+// the exception display's text, every message) is the form core's,
+// form::MainForm; TMainForm is its view (form::View): it builds the widgets
+// from the layout table of design/window.h, gives the core each setting
+// control's value by id (config::kSettings lists them with their sections,
+// keys and encodings) and shows what the core asks for. The dialogs come from
+// ui::Application::dialogs(), which tests replace.
 
 #include <array>
 #include <string>
@@ -19,22 +15,12 @@
 
 #include <QDialog>
 
-#include "config/config_file.h"
-#include "config/settings.h"
+#include "form/main_form.h"
 
 class QLabel;
 class QPushButton;
 
-namespace ui {
-
-// The open-file dialog's one lasting state: the current configuration file.
-struct TOpenDialog {
-  std::string FileName;  // file-system bytes (UTF-8 on Linux); empty: none chosen
-};
-
-}  // namespace ui
-
-class TMainForm : public QDialog, public config::SettingControls {
+class TMainForm : public QDialog, public form::View, public form::MainForm {
   Q_OBJECT
 
  public:
@@ -42,29 +28,20 @@ class TMainForm : public QDialog, public config::SettingControls {
   explicit TMainForm(QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  ui::TOpenDialog OpenDialog;
-  QString BaseCaption;
-
   // Runs FormShow, then makes the window visible.
   void ShowMainForm();
 
-  void LoadConfigFile(const std::string& FileName);
-  // PlayerName counts only for the name-only save.
-  void SaveConfigFile(const std::string& FileName, config::SaveMode mode, std::string_view PlayerName = {});
-
-  // The handlers; each ignores its sender. The click handlers and FormShow
-  // show any error they meet and never let it reach Qt's event loop.
-  void FormCreate(QObject* Sender);
-  void FormShow(QObject* Sender);
-  void DisplayHint(QObject* Sender);
-  void SetConfigFileNameButtonClick(QObject* Sender);
-  void SaveConfigFileButtonClick(QObject* Sender);
-
-  // config::SettingControls
+  // form::View
   std::int32_t Value(config::SettingId id) const override;
   void SetValue(config::SettingId id, std::int32_t value) override;
   std::string Text(config::SettingId id) const override;
   void SetText(config::SettingId id, std::string_view text) override;
+  void SetCaption(std::string_view caption) override;
+  void SetHintText(std::string_view text) override;
+  std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) override;
+  void Beep() override;
+  void ShowMessage(std::string_view title, std::string_view text) override;
+  void ShowException(std::string_view text) override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -73,7 +50,6 @@ class TMainForm : public QDialog, public config::SettingControls {
 
  private:
   void CreateControls();
-
   QWidget* ControlOf(config::SettingId id) const { return settingControls_.at(config::IndexOf(id)); }
 
   // The control of each setting, by id.

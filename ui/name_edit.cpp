@@ -69,8 +69,8 @@ class CodePageValidator : public QValidator {
 
 }  // namespace
 
-NameEdit::NameEdit(int maxBytes, QWidget* parent) : QLineEdit(parent), maxBytes_(maxBytes) {
-  setValidator(new CodePageValidator(maxBytes_, accepted_, this));
+NameEdit::NameEdit(int maxBytes, QWidget* parent) : QLineEdit(parent) {
+  setValidator(new CodePageValidator(maxBytes, accepted_, this));
   connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
   connect(this, &QLineEdit::textEdited, this, [this] { edited_ = true; });
   // A name may hold characters the window font lacks: unlike the window's

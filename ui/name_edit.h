@@ -23,10 +23,7 @@ class NameEdit : public QLineEdit {
   std::string Bytes() const;
   void SetBytes(std::string_view bytes);
 
-  int MaxBytes() const { return maxBytes_; }
-
  private:
-  int maxBytes_;
   std::string loaded_;
   bool edited_ = false;
   QString accepted_;  // the text before the change being validated

@@ -3,19 +3,12 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 
+#include "form/rules.h"
+
 namespace ui {
-namespace {
 
-// Room the frame and its caption take inside the group box.
-constexpr int kInnerLeft = 8;
-constexpr int kInnerRight = 4;
-constexpr int kInnerTop = 14;
-constexpr int kInnerBottom = 4;
-
-}  // namespace
-
-RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent)
-    : QGroupBox(caption, parent), group_(new QButtonGroup(this)), columns_(columns) {
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+    : QGroupBox(caption, parent), group_(new QButtonGroup(this)) {
   for (const QString& item : items) {
     auto* button = new QRadioButton(item, this);
     button->setAccessibleName(item);
@@ -50,16 +43,9 @@ void RadioGroup::UpdateTabStops() {
 void RadioGroup::resizeEvent(QResizeEvent* event) {
   QGroupBox::resizeEvent(event);
   const int count = static_cast<int>(buttons_.size());
-  if (count == 0) return;
-  const int rows = (count + columns_ - 1) / columns_;
-  const int columnWidth = (width() - kInnerLeft - kInnerRight) / columns_;
-  const int innerHeight = height() - kInnerTop - kInnerBottom;
   for (int i = 0; i < count; ++i) {
-    const int column = i / rows;
-    const int row = i % rows;
-    const int top = kInnerTop + innerHeight * row / rows;
-    const int bottom = kInnerTop + innerHeight * (row + 1) / rows;
-    buttons_[i]->setGeometry(kInnerLeft + column * columnWidth, top, columnWidth, bottom - top);
+    const design::Bounds place = form::RadioItemBounds(width(), height(), count, i);
+    buttons_[i]->setGeometry(place.left, place.top, place.width, place.height);
   }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // A group box of radio buttons with one selected item or none (ItemIndex -1).
-// Items fill the columns top to bottom, then left to right, and share the
-// frame's inner area equally. Only the checked item is a Tab stop, so with
+// Items stand where form::RadioItemBounds puts them. Only the checked item is a Tab stop, so with
 // nothing selected Tab passes the group by.
 
 #include <QGroupBox>
@@ -17,7 +16,7 @@ class RadioGroup : public QGroupBox {
   Q_OBJECT
 
  public:
-  RadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent);
+  RadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
 
   int ItemIndex() const;
   // -1 clears the selection; an index outside the items clears it as well.
@@ -33,7 +32,6 @@ class RadioGroup : public QGroupBox {
 
   QButtonGroup* group_;
   QList<QRadioButton*> buttons_;
-  int columns_;
 };
 
 }  // namespace ui

@@ -1,9 +1,9 @@
 #pragma once
 // TMainForm for Windows: the editor's one window built with the standard
-// controls from the design rows (design/window.h), the settings table's
-// controls for load and save, and the handlers. Everything runs on the one GUI
-// thread; errors inside a handler are shown by the exception display and never
-// leave the handler.
+// controls from the design rows (design/window.h, one adapter per kind in
+// win32/controls.h), as the view of the form core (form/main_form.h), which
+// holds the handlers. Everything runs on the one GUI thread; errors inside a
+// handler are shown by the exception display and never leave the handler.
 
 #include <windows.h>
 
@@ -11,23 +11,18 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "config/config_file.h"
-#include "config/settings.h"
 #include "design/window.h"
+#include "form/main_form.h"
+#include "form/rules.h"
 #include "platform/process.h"
+#include "win32/controls.h"
 
 namespace win32 {
 
 class TApplication;
 
-// The open-file dialog component: the path of the current configuration file.
-struct TOpenDialog {
-  std::string FileName;  // ANSI code-page bytes; empty: none chosen
-};
-
-class TMainForm : public config::SettingControls {
+class TMainForm : public form::View, public form::MainForm {
  public:
   // Builds the window hidden with its design values; FormCreate runs last.
   // The application owns the exception display and the open dialog.
@@ -37,9 +32,6 @@ class TMainForm : public config::SettingControls {
   TMainForm& operator=(const TMainForm&) = delete;
 
   HWND Handle() const { return window_; }
-
-  TOpenDialog OpenDialog;
-  std::wstring BaseCaption;
 
   // The outer top-left corner in screen pixels.
   void Move(std::int32_t left, std::int32_t top);
@@ -55,56 +47,46 @@ class TMainForm : public config::SettingControls {
   // Keyboard navigation and the default button; true when msg was taken.
   bool TranslateDialogMessage(MSG& msg);
 
-  void LoadConfigFile(const std::string& FileName);
-  // PlayerName counts only for the name-only save.
-  void SaveConfigFile(const std::string& FileName, config::SaveMode mode, std::string_view PlayerName = {});
-
-  void FormCreate();
-  void FormShow();
-  void DisplayHint();
-  void SetConfigFileNameButtonClick();
-  void SaveConfigFileButtonClick();
-
-  // config::SettingControls
+  // form::View
   std::int32_t Value(config::SettingId id) const override;
   void SetValue(config::SettingId id, std::int32_t value) override;
   std::string Text(config::SettingId id) const override;
   void SetText(config::SettingId id, std::string_view text) override;
-
-  // The description line's current text (the long part of the current hint).
-  const std::string& Hint() const { return hint_; }
+  void SetCaption(std::string_view caption) override;
+  void SetHintText(std::string_view text) override;
+  std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) override;
+  void Beep() override;
+  void ShowMessage(std::string_view title, std::string_view text) override;
+  void ShowException(std::string_view text) override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
-  void Guarded(void (TMainForm::*handler)());
-  void ShowException(const std::exception& error);
-  // The hint of the design component under this client point; empty when none.
-  std::string HintAt(POINT client) const;
+  // The design component under this client point; std::size(kLayout) when none.
+  std::size_t ComponentAt(POINT client) const;
   RECT BoundsOf(std::size_t index) const;
-  // A design length on this system: the layout grows with the window font
-  // when that comes out at another height than designed.
-  int Scaled(int length) const;
+  int Scaled(int length) const { return form::Scaled(length, textHeight_); }
   design::Bounds Scaled(const design::Bounds& bounds) const;
   // The most a label can show before its group box's edge cuts it off.
   int LabelRoom(std::size_t index) const;
-  // The button that Enter presses: the focused one, else the write button.
+  // The button that Enter presses (form::ActiveButton).
   HWND ActiveButton() const;
   void UpdateDefaultButton();
   // Notes the control with the focus, if it is one of this window's.
   void RememberFocus();
-  HWND ControlOf(config::SettingId id) const { return controls_[layoutOfRow_[config::IndexOf(id)]]; }
+  const Control& ControlOf(config::SettingId id) const { return controls_[layoutOfSetting_[config::IndexOf(id)]]; }
+  const ControlAdapter& AdapterOf(config::SettingId id) const;
 
   TApplication& application_;
   HWND window_ = nullptr;
   int textHeight_;
   HWND lastFocus_ = nullptr;
   HFONT font_ = nullptr;
-  // One window per layout row; a radio group's items are in radioItems_.
-  std::array<HWND, std::size(design::kLayout)> controls_{};
-  std::array<std::vector<HWND>, std::size(design::kLayout)> radioItems_{};
-  std::array<std::size_t, config::kSettingCount> layoutOfRow_{};
+  // One control per layout row.
+  std::array<Control, std::size(design::kLayout)> controls_{};
+  std::array<std::size_t, config::kSettingCount> layoutOfSetting_{};
+  // The application's current hint: the long part under the pointer.
   std::string hint_;
 };
 

@@ -22,7 +22,11 @@ namespace {
 class CommandLineTest : public ::testing::Test {
  protected:
   void Run(const std::vector<std::string>& arguments) {
-    app::ProcessCommandLine(form, arguments, [this] { ++terminationRequests; });
+    app::QtEditorWindow window(form);
+    app::RunCommandLineMode(
+        window.ConfigFileName(), arguments,
+        [&window](const std::string& fileName, const std::string& name) { window.SavePlayerName(fileName, name); },
+        [this] { ++terminationRequests; });
   }
 
   TempDir folder;

@@ -1,4 +1,5 @@
 #include "app/qt/editor_window.h"
+#include "app/linux/editor_state_location.h"
 
 #include <unistd.h>
 
@@ -26,8 +27,18 @@ namespace {
 
 using test_support::ScopedEnv;
 
+// The shared steps on the Qt window, as the start-up sequence runs them.
 class EditorStateTest : public ::testing::Test {
  protected:
+  void Load(const std::string& path) {
+    app::QtEditorWindow window(form);
+    app::LoadEditorState(window, path);
+  }
+  void Save(const std::string& path, app::StateLocation location = app::kStateLocation) {
+    app::QtEditorWindow window(form);
+    app::SaveEditorState(window, app::Location(path, location));
+  }
+
   TempDir folder;
   std::string stateFile = folder / "cfgedit.ini";
   TMainForm form;
@@ -104,7 +115,7 @@ TEST_F(EditorStateTest, MissingFileGivesDefaultPositionAndNoConfigurationFile) {
   form.move(382, 107);
   form.OpenDialog.FileName = "stale.cfg";
 
-  app::LoadEditorState(form, stateFile);
+  Load(stateFile);
 
   EXPECT_EQ(form.pos(), QPoint(100, 100));
   EXPECT_EQ(form.OpenDialog.FileName, "");
@@ -117,7 +128,7 @@ TEST_F(EditorStateTest, RestoresOffScreenPositionAndPathUnchanged) {
   const auto path = "/home/p/My Games/f\x82\xa0.cfg"s;
   WriteBytes(stateFile, "[MainForm]\r\nLeft=-20\r\nTop=5000\r\n\r\n[Settings]\r\nFilename=" + path + "\r\n");
 
-  app::LoadEditorState(form, stateFile);
+  Load(stateFile);
 
   EXPECT_EQ(form.pos(), QPoint(-20, 5000));
   EXPECT_EQ(form.OpenDialog.FileName, path);
@@ -135,7 +146,7 @@ class EditorStatePositionTest : public EditorStateTest,
 TEST_P(EditorStatePositionTest, LeftIsAWholeNumberOrTheDefault) {
   WriteBytes(stateFile, "[MainForm]\r\nLeft=" + GetParam().text + "\r\nTop=7\r\n");
 
-  app::LoadEditorState(form, stateFile);
+  Load(stateFile);
 
   EXPECT_EQ(form.x(), GetParam().expected);
   EXPECT_EQ(form.y(), 7) << "a bad Left does not disturb Top";
@@ -155,7 +166,7 @@ TEST_F(EditorStateTest, SaveWritesExactlyTheSevenPlainLines) {
   form.move(-20, 5000);
   form.OpenDialog.FileName = "/home/p/My Games/game.cfg";
 
-  app::SaveEditorState(form, stateFile);
+  Save(stateFile);
 
   EXPECT_EQ(ReadBytes(stateFile),
             "[MainForm]\r\nLeft=-20\r\nTop=5000\r\n\r\n"
@@ -165,7 +176,7 @@ TEST_F(EditorStateTest, SaveWritesExactlyTheSevenPlainLines) {
 TEST_F(EditorStateTest, SaveWithoutConfigurationFileWritesEmptyFilename) {
   form.move(100, 100);
 
-  app::SaveEditorState(form, stateFile);
+  Save(stateFile);
 
   EXPECT_EQ(ReadBytes(stateFile),
             "[MainForm]\r\nLeft=100\r\nTop=100\r\n\r\n[Settings]\r\nFilename=\r\n\r\n");
@@ -177,8 +188,8 @@ TEST_F(EditorStateTest, RoundTripDropsForeignContentAndNormalisesNumbers) {
              "[mainform]\r\nleft = 0x1F\r\nTop=$20\r\nWidth=584\r\n"
              "[Settings]\r\nFilename=C:\\old\\a=b.cfg\r\nRecent=x\r\n");
 
-  app::LoadEditorState(form, stateFile);
-  app::SaveEditorState(form, stateFile);
+  Load(stateFile);
+  Save(stateFile);
 
   EXPECT_EQ(ReadBytes(stateFile),
             "[MainForm]\r\nLeft=31\r\nTop=32\r\n\r\n[Settings]\r\nFilename=C:\\old\\a=b.cfg\r\n\r\n");
@@ -189,7 +200,7 @@ TEST_F(EditorStateTest, SaveIntoMissingFolderFailsWithCreateErrorAndCreatesNothi
   form.OpenDialog.FileName = "a.cfg";
 
   try {
-    app::SaveEditorState(form, missing, app::StateLocation::BesideExecutable);
+    Save(missing, app::StateLocation::BesideExecutable);
     FAIL() << "saving into a missing folder succeeded";
   } catch (const platform::EFCreateError& error) {
     EXPECT_EQ(error.className(), "EFCreateError");
@@ -203,7 +214,7 @@ TEST_F(EditorStateTest, SaveInConfigurationFolderCreatesTheMissingFoldersPrivate
   form.move(3, 4);
   form.OpenDialog.FileName = "a.cfg";
 
-  app::SaveEditorState(form, nested, app::StateLocation::ConfigHome);
+  Save(nested, app::StateLocation::ConfigHome);
 
   EXPECT_EQ(ReadBytes(nested), "[MainForm]\r\nLeft=3\r\nTop=4\r\n\r\n[Settings]\r\nFilename=a.cfg\r\n\r\n");
   for (const char* made : {"config", "config/ferrowick-config"}) {
@@ -213,7 +224,7 @@ TEST_F(EditorStateTest, SaveInConfigurationFolderCreatesTheMissingFoldersPrivate
   }
   // The next exit finds the folder there and simply rewrites the file.
   form.move(5, 6);
-  app::SaveEditorState(form, nested, app::StateLocation::ConfigHome);
+  Save(nested, app::StateLocation::ConfigHome);
   EXPECT_EQ(ReadBytes(nested), "[MainForm]\r\nLeft=5\r\nTop=6\r\n\r\n[Settings]\r\nFilename=a.cfg\r\n\r\n");
 }
 
@@ -223,7 +234,7 @@ TEST_F(EditorStateTest, SaveInConfigurationFolderThatCannotBeMadeFailsWithCreate
   const std::string blocked = folder / "config/ferrowick-config/ferrowick-config.ini";
 
   try {
-    app::SaveEditorState(form, blocked, app::StateLocation::ConfigHome);
+    Save(blocked, app::StateLocation::ConfigHome);
     FAIL() << "saving below a file succeeded";
   } catch (const platform::EFCreateError& error) {
     EXPECT_EQ(error.message(), "ファイル " + blocked + " を作成できません");

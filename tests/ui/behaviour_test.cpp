@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "form/rules.h"
 #include "platform/errors.h"
 #include "window_test_support.h"
 
@@ -187,7 +188,7 @@ TEST_F(Behaviour, TheExceptionDisplayEndsTheMessageWithADotUnlessItSortsBefore) 
   for (const auto& [message, shown] : kCases) {
     SCOPED_TRACE(message);
     dialogs.calls.clear();
-    ui::Application::Instance().ShowException(platform::Exception("EFOpenError", message));
+    form.ShowException(form::ExceptionDisplayText(std::make_exception_ptr(platform::Exception("EFOpenError", message))));
     EXPECT_EQ(dialogs.calls, std::vector<std::string>{"message:Ferrowick-config|"s + shown});
   }
 }
@@ -197,7 +198,7 @@ TEST_F(Behaviour, TheExceptionDisplayEndsTheMessageWithADotUnlessItSortsBefore) 
 TEST_F(Behaviour, AClickHandlerShowsAnErrorOfAnyTypeAndTheWindowGoesOn) {
   const std::pair<const char*, std::function<void()>> kThrows[] = {
       {"message:Ferrowick-config|out of room.", [] { throw std::runtime_error("out of room"); }},
-      {"message:Ferrowick-config|", [] { throw 42; }},
+      {"message:Ferrowick-config|unknown error.", [] { throw 42; }},
   };
   ui_test::ShowAt(form);
   for (const auto& [shown, raise] : kThrows) {

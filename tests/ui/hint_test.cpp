@@ -123,7 +123,7 @@ TEST_F(HintLine, StandsStillWhileTheOpenDialogIsUp) {
     PointAt(Child(form, "lightsCheckBox"));
     duringDialog = Line();
   };
-  form.SetConfigFileNameButtonClick(&form);
+  form.SetConfigFileNameButtonClick();
   EXPECT_EQ(duringDialog, "プレイヤーの名前(全角12/半角24文字まで)");
   RunLoopBriefly();
   EXPECT_EQ(Line(), "プレイヤーに対して光源の処理をする");
@@ -136,7 +136,7 @@ TEST_F(HintLine, StandsStillWhileTheExceptionDisplayIsUp) {
     PointAt(Child(form, "lightsCheckBox"));
     duringDisplay = Line();
   };
-  ui::Application::Instance().ShowException(platform::EOverflow());
+  form.ShowException(platform::EOverflow().message());
   EXPECT_EQ(duringDisplay, "プレイヤーの名前(全角12/半角24文字まで)");
 }
 
@@ -148,7 +148,7 @@ TEST_F(HintLine, FollowsThePointerWhileTheMessageDialogIsUp) {
     duringMessage = Line();
   };
   form.OpenDialog.FileName.clear();
-  form.SaveConfigFileButtonClick(&form);
+  form.SaveConfigFileButtonClick();
   EXPECT_EQ(duringMessage, "プレイヤーに対して光源の処理をする");
 }
 

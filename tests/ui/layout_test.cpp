@@ -157,7 +157,7 @@ TEST(MainWindowLayout, NoWidgetShowsAToolTipOrCarriesAnAccelerator) {
 TEST(MainWindowLayout, WindowIsFixedWithMinimizeButNoMaximize) {
   TMainForm form;
   EXPECT_EQ(form.windowTitle().toStdString(), "Ferrowick Config Editor");
-  EXPECT_EQ(form.BaseCaption, form.windowTitle());
+  EXPECT_EQ(QString::fromStdString(form.BaseCaption), form.windowTitle());
   EXPECT_EQ(form.size(), QSize(584, 342));
   EXPECT_EQ(form.minimumSize(), QSize(584, 342));
   EXPECT_EQ(form.maximumSize(), QSize(584, 342));

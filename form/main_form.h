@@ -1,0 +1,52 @@
+#pragma once
+// The main window's behaviour, written once for every front end: the five
+// handlers and the load and save they call. It talks to the window only
+// through View (form/view.h), so that ui/ (Qt), win32/ and the display-free
+// front end merely build their widgets from the design rows and plumb events
+// here. Errors inside a handler end the handler and go to the exception
+// display; none leaves it.
+
+#include <string>
+#include <string_view>
+
+#include "config/config_file.h"
+#include "form/view.h"
+
+namespace form {
+
+// The open dialog's one lasting state.
+struct TOpenDialog {
+  std::string FileName;  // the current configuration file, UTF-8; empty: none chosen
+};
+
+class MainForm {
+ public:
+  explicit MainForm(View& view) : view_(view) {}
+  MainForm(const MainForm&) = delete;
+  MainForm& operator=(const MainForm&) = delete;
+
+  TOpenDialog OpenDialog;
+  std::string BaseCaption;  // the caption as designed, UTF-8
+
+  // Names OpenDialog.FileName in the caption, then loads FileName into the
+  // controls. Throws the load's errors.
+  void LoadConfigFile(const std::string& FileName);
+  // PlayerName counts only for the name-only save. Throws the save's errors.
+  void SaveConfigFile(const std::string& FileName, config::SaveMode mode, std::string_view PlayerName = {});
+
+  // The handlers. FormShow and the click handlers show any error they meet.
+  void FormCreate();
+  void FormShow();
+  // hint: the application's current hint.
+  void DisplayHint(std::string_view hint);
+  void SetConfigFileNameButtonClick();
+  void SaveConfigFileButtonClick();
+
+ private:
+  template <typename Action>
+  void ShowingErrors(Action&& action);
+
+  View& view_;
+};
+
+}  // namespace form

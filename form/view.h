@@ -1,0 +1,44 @@
+#pragma once
+// What the form core (form/main_form.h) needs of the window on one system:
+// the setting controls by id, the caption, the description line, the
+// dialogs and the sound. A front end implements it over its widgets; the
+// display-free front end over plain values; the tests over a fake that
+// records every call. Texts and file names are UTF-8; a text row's text is in
+// the configuration code page.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/settings.h"
+
+namespace form {
+
+class View : public config::SettingControls {
+ public:
+  // The window's caption.
+  virtual void SetCaption(std::string_view caption) = 0;
+
+  // The description line's text.
+  virtual void SetHintText(std::string_view text) = 0;
+
+  // The open dialog, modal to the whole program and placed at
+  // OpenDialogOrigin, starting at fileName (may be empty): the chosen file's
+  // full path, nullopt when cancelled. The description line stays as it is
+  // while the dialog is up.
+  virtual std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) = 0;
+
+  // The system's exclamation sound.
+  virtual void Beep() = 0;
+
+  // The message dialog: the error icon, title, text and one OK button (Enter
+  // and Esc); returns when the user has closed it.
+  virtual void ShowMessage(std::string_view title, std::string_view text) = 0;
+
+  // The exception display: the system's message box with the error icon,
+  // titled with the application title, modal to the whole program; returns
+  // when the user has closed it. The description line stays as it is.
+  virtual void ShowException(std::string_view text) = 0;
+};
+
+}  // namespace form

@@ -1,0 +1,154 @@
+// The handlers of the main window, written once for every front end, driven
+// through a fake view with real files in a temporary folder.
+
+#include "form/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/expect_error.h"
+#include "common/fake_view.h"
+#include "common/temp_dir.h"
+
+namespace {
+
+using test_support::FakeView;
+using test_support::ReadBytes;
+using test_support::TempDir;
+using test_support::WriteBytes;
+using Calls = std::vector<std::string>;
+
+constexpr const char* kCaption = "Ferrowick Config Editor";
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  MainFormTest() { form.FormCreate(); }
+
+  static std::string CaptionFor(const std::string& file) {
+    return std::string(kCaption) + " - " + file;
+  }
+  std::int32_t Value(std::string_view key) const {
+    for (const config::Setting& row : config::kSettings) {
+      if (row.key == key) return view.Value(row.id);
+    }
+    ADD_FAILURE() << "no setting " << key;
+    return 0;
+  }
+
+  TempDir folder;
+  std::string fileA = folder / "a.cfg";
+  std::string fileB = folder / "b.cfg";
+  FakeView view;
+  form::MainForm form{view};
+};
+
+TEST_F(MainFormTest, FormCreateTakesTheDesignCaptionAsTheBaseCaption) {
+  EXPECT_EQ(form.BaseCaption, kCaption);
+  EXPECT_EQ(view.calls, Calls{}) << "the caption stays until a file is loaded";
+}
+
+TEST_F(MainFormTest, FormShowLoadsTheRememberedFileAndNamesItInTheCaption) {
+  WriteBytes(fileA, "[sound]\r\nvolume_bgm=7\r\n");
+  form.OpenDialog.FileName = fileA;
+  form.FormShow();
+  EXPECT_EQ(view.calls, Calls{"caption: " + CaptionFor(fileA)});
+  EXPECT_EQ(Value("volume_bgm"), 7);
+}
+
+TEST_F(MainFormTest, FormShowLoadsARememberedFileThatIsGoneAndKeepsTheDesignValues) {
+  form.OpenDialog.FileName = fileA;
+  form.FormShow();
+  EXPECT_EQ(view.calls, Calls{"caption: " + CaptionFor(fileA)});
+  EXPECT_EQ(Value("volume_bgm"), 40);
+}
+
+TEST_F(MainFormTest, FormShowWithoutAFileOffersTheOpenDialogAndACancelChangesNothing) {
+  form.FormShow();
+  EXPECT_EQ(view.calls, Calls{"open dialog at "});
+  EXPECT_EQ(form.OpenDialog.FileName, "");
+  EXPECT_EQ(view.caption, "");
+}
+
+TEST_F(MainFormTest, AConfirmedOpenDialogMakesTheFileCurrentAndLoadsIt) {
+  WriteBytes(fileA, "[environment]\r\nlights=0\r\n");
+  view.openDialogAnswers = {fileA};
+  form.FormShow();
+  EXPECT_EQ(view.calls, (Calls{"open dialog at ", "caption: " + CaptionFor(fileA)}));
+  EXPECT_EQ(form.OpenDialog.FileName, fileA);
+  EXPECT_EQ(Value("lights"), 0);
+}
+
+TEST_F(MainFormTest, ACancelledOpenDialogKeepsTheCurrentFileCaptionAndValues) {
+  WriteBytes(fileA, "[sound]\r\nvolume_bgm=7\r\n");
+  view.openDialogAnswers = {fileA, std::nullopt};
+  form.SetConfigFileNameButtonClick();
+  form.SetConfigFileNameButtonClick();
+  EXPECT_EQ(view.calls, (Calls{"open dialog at ", "caption: " + CaptionFor(fileA), "open dialog at " + fileA}));
+  EXPECT_EQ(form.OpenDialog.FileName, fileA);
+  EXPECT_EQ(Value("volume_bgm"), 7);
+}
+
+TEST_F(MainFormTest, LoadingAThenBNamesOnlyBInTheCaption) {
+  WriteBytes(fileA, "");
+  WriteBytes(fileB, "");
+  view.openDialogAnswers = {fileA, fileB};
+  form.SetConfigFileNameButtonClick();
+  form.SetConfigFileNameButtonClick();
+  EXPECT_EQ(view.caption, CaptionFor(fileB));
+}
+
+TEST_F(MainFormTest, WriteWithoutAFileBeepsAndShowsTheMessageAndOffersNoDialog) {
+  form.SaveConfigFileButtonClick();
+  EXPECT_EQ(view.calls, (Calls{"beep", "message: エラー|.cfgファイル無指定"}));
+  EXPECT_EQ(folder.entries(), std::set<std::string>{});
+}
+
+TEST_F(MainFormTest, WriteWithAFileSavesEveryRowFromTheControls) {
+  form.OpenDialog.FileName = fileA;
+  view.SetValue(config::SettingId::volume_bgm, 33);
+  form.SaveConfigFileButtonClick();
+  EXPECT_EQ(view.calls, Calls{});
+  const std::string written = ReadBytes(fileA);
+  EXPECT_NE(written.find("volume_bgm = 33\r\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("name = Player\r\n"), std::string::npos) << written;
+}
+
+TEST_F(MainFormTest, TheNameOnlySaveWritesTheNameAlone) {
+  form.SaveConfigFile(fileA, config::SaveMode::NameOnly, "Taro");
+  EXPECT_EQ(ReadBytes(fileA), "[player]\r\nname = Taro\r\n\r\n");
+}
+
+// Each handler ends at the error and shows it; nothing escapes.
+TEST_F(MainFormTest, ErrorsInTheHandlersGoToTheExceptionDisplay) {
+  const std::string missing = folder / "gone/x.cfg";
+  form.OpenDialog.FileName = missing;
+  form.SaveConfigFileButtonClick();
+  EXPECT_EQ(view.calls, Calls{"exception: " + test_support::CreateMessage(missing) + "."});
+
+  view.calls.clear();
+  WriteBytes(fileA, "[environment]\r\nlights=0\r\nmousesensitivity=1e400\r\neyeheight=2\r\n");
+  view.openDialogAnswers = {fileA};
+  form.SetConfigFileNameButtonClick();
+  ASSERT_EQ(view.calls.size(), 3u);
+  EXPECT_EQ(view.calls[1], "caption: " + CaptionFor(fileA));
+  EXPECT_EQ(view.calls[2].rfind("exception: ", 0), 0u) << view.calls[2];
+  EXPECT_EQ(Value("lights"), 0) << "rows before the failing one keep their new values";
+  EXPECT_EQ(Value("eyeheight"), 130) << "rows after it are not read";
+}
+
+TEST_F(MainFormTest, DisplayHintShowsTheLongPartOfTheCurrentHint) {
+  const struct {
+    const char* hint;
+    const char* shown;
+  } cases[] = {{"", ""}, {"視点の高さ", "視点の高さ"}, {"short|long|rest", "long|rest"}};
+  for (const auto& c : cases) {
+    view.calls.clear();
+    form.DisplayHint(c.hint);
+    EXPECT_EQ(view.calls, Calls{"hint: " + std::string(c.shown)}) << c.hint;
+  }
+}
+
+}  // namespace

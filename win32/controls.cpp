@@ -1,0 +1,287 @@
+#include "win32/controls.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "form/rules.h"
+#include "win32/control_ids.h"
+#include "win32/text.h"
+
+namespace win32 {
+namespace {
+
+constexpr int kThumbLength = 10;
+
+const config::Setting& SettingOf(const design::Component& part) { return config::SettingOf(part.setting.value()); }
+
+// Each new control goes to the bottom of its parent's stacking order, so that
+// the order of the design rows is the Tab order, as in a dialog.
+HWND CreateControl(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle,
+                   const design::Bounds& bounds, int id, HFONT font) {
+  HWND control = ::CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, bounds.left,
+                                   bounds.top, bounds.width, bounds.height, parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
+                                   nullptr);
+  if (!control) throw std::runtime_error("a control cannot be created");
+  ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  ::SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return control;
+}
+
+HWND CreateControl(const Placement& at, const wchar_t* windowClass, const std::wstring& text, DWORD style,
+                   DWORD exStyle = 0) {
+  return CreateControl(at.parent, windowClass, text, style, exStyle, at.bounds, at.id, at.font);
+}
+
+// A group box holds its children as a frame does; what they report goes on to
+// the window, which handles every control's notifications.
+LRESULT CALLBACK GroupBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR window) {
+  switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+      return ::SendMessageW(reinterpret_cast<HWND>(window), message, wParam, lParam);
+    case WM_ERASEBKGND: {
+      // The window clips its children, so nothing else paints under a frame.
+      RECT area{};
+      ::GetClientRect(box, &area);
+      ::FillRect(reinterpret_cast<HDC>(wParam), &area, ::GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
+    default:
+      return ::DefSubclassProc(box, message, wParam, lParam);
+  }
+}
+
+// A group box that holds controls: Tab walks into it, its children's
+// notifications reach the window.
+HWND CreateFrame(const Placement& at, const std::wstring& caption) {
+  HWND box = CreateControl(at, L"BUTTON", caption, BS_GROUPBOX | WS_GROUP | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+  ::SetWindowSubclass(box, &GroupBoxProc, 1, reinterpret_cast<DWORD_PTR>(at.form));
+  return box;
+}
+
+// The name edit takes at most this many bytes of configuration text when the
+// user types or pastes; a load may put a longer text there.
+LRESULT CALLBACK NameEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR limit) {
+  auto bytesAfterReplacing = [&](std::wstring_view inserted) {
+    const std::wstring text = WindowText(edit);
+    DWORD start = 0, end = 0;
+    ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::wstring kept = text.substr(0, start) + text.substr(end);
+    return Narrow(kConfigurationCodePage, kept).size() + Narrow(kConfigurationCodePage, inserted).size();
+  };
+  if (message == WM_CHAR && wParam >= 0x20) {
+    const wchar_t typed = static_cast<wchar_t>(wParam);
+    if (bytesAfterReplacing(std::wstring_view(&typed, 1)) > limit) return 0;
+  } else if (message == WM_PASTE) {
+    std::wstring pasted;
+    if (::OpenClipboard(edit)) {
+      if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+          pasted = chars;
+          ::GlobalUnlock(data);
+        }
+      }
+      ::CloseClipboard();
+    }
+    // One line, cut after the last whole character that still fits.
+    pasted = pasted.substr(0, pasted.find_first_of(L"\r\n"));
+    while (!pasted.empty() && bytesAfterReplacing(pasted) > limit) pasted.pop_back();
+    ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
+    return 0;
+  }
+  return ::DefSubclassProc(edit, message, wParam, lParam);
+}
+
+class GroupBoxAdapter final : public ControlAdapter {
+ public:
+  Control Create(const design::Component& part, const Placement& at) const override {
+    return {CreateFrame(at, FromDesign(part.caption)), {}};
+  }
+};
+
+class LabelAdapter final : public ControlAdapter {
+ public:
+  Control Create(const design::Component& part, const Placement& at) const override {
+    const std::wstring caption = FromDesign(part.caption);
+    HWND label = CreateControl(at, L"STATIC", caption, SS_LEFT | SS_NOPREFIX | WS_GROUP);
+    FitLabel(label, caption, at.font, at.labelRoom);
+    return {label, {}};
+  }
+};
+
+// The name field when the edit shows a text row; a plain edit (an up-down's
+// display) otherwise.
+class EditAdapter final : public ControlAdapter {
+ public:
+  Control Create(const design::Component& part, const Placement& at) const override {
+    HWND edit = CreateControl(at, L"EDIT", FromDesign(part.caption), ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
+                              WS_EX_CLIENTEDGE);
+    if (part.setting) {
+      const config::Setting& row = SettingOf(part);
+      ::SetWindowTextW(edit, FromDesign(row.designText).c_str());
+      ::SetWindowSubclass(edit, &NameEditProc, 1, static_cast<DWORD_PTR>(row.max));
+    }
+    return {edit, {}};
+  }
+  std::string Text(const Control& control) const override {
+    return Narrow(kConfigurationCodePage, WindowText(control.window));
+  }
+  void SetText(const Control& control, std::string_view text) const override {
+    ::SetWindowTextW(control.window, Widen(kConfigurationCodePage, text).c_str());
+  }
+};
+
+class UpDownAdapter final : public ControlAdapter {
+ public:
+  Control Create(const design::Component& part, const Placement& at) const override {
+    const config::Setting& row = SettingOf(part);
+    HWND upDown = CreateControl(at, UPDOWN_CLASSW, L"", UDS_SETBUDDYINT | UDS_ARROWKEYS);
+    ::SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(at.before), 0);
+    ::SendMessageW(upDown, UDM_SETRANGE32, static_cast<WPARAM>(row.min), row.max);
+    ::SendMessageW(upDown, UDM_SETPOS32, 0, row.designValue);
+    return {upDown, {}};
+  }
+  // The position as the up-down reads it back from its edit, separators included.
+  std::int32_t Value(const Control& control) const override {
+    BOOL failed = FALSE;
+    const LRESULT position = ::SendMessageW(control.window, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed));
+    return static_cast<std::int16_t>(position);
+  }
+  void SetValue(const Control& control, std::int32_t value) const override {
+    ::SendMessageW(control.window, UDM_SETPOS32, 0, static_cast<std::int16_t>(value));
+  }
+};
+
+class CheckBoxAdapter final : public ControlAdapter {
+ public:
+  Control Create(const design::Component& part, const Placement& at) const override {
+    Control box{CreateControl(at, L"BUTTON", FromDesign(part.caption), BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP), {}};
+    SetValue(box, SettingOf(part).designValue);
+    return box;
+  }
+  std::int32_t Value(const Control& control) const override {
+    return ::SendMessageW(control.window, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+  }
+  void SetValue(const Control& control, std::int32_t value) const override {
+    ::SendMessageW(control.window, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+};
+
+class RadioGroupAdapter final : public ControlAdapter {
+ public:
+  Control Create(const design::Component& part, const Placement& at) const override {
+    Control group{CreateFrame(at, FromDesign(part.caption)), {}};
+    const int count = static_cast<int>(design::ItemCount(part));
+    for (int item = 0; item < count; ++item) {
+      const DWORD style = BS_AUTORADIOBUTTON | (item == 0 ? WS_GROUP | WS_TABSTOP : 0);
+      const auto index = static_cast<std::size_t>(item);
+      group.items.push_back(CreateControl(
+          group.window, L"BUTTON", FromDesign(part.items[index]), style, 0,
+          form::RadioItemBounds(at.bounds.width, at.bounds.height, count, item, at.textHeight),
+          RadioItemId(at.index, index), at.font));
+    }
+    SetValue(group, SettingOf(part).designValue);
+    return group;
+  }
+  std::int32_t Value(const Control& control) const override {
+    for (std::size_t item = 0; item < control.items.size(); ++item) {
+      if (::SendMessageW(control.items[item], BM_GETCHECK, 0, 0) == BST_CHECKED) return static_cast<std::int32_t>(item);
+    }
+    return -1;
+  }
+  void SetValue(const Control& control, std::int32_t value) const override {
+    for (std::size_t item = 0; item < control.items.size(); ++item) {
+      const bool checked = value >= 0 && static_cast<std::size_t>(value) == item;
+      ::SendMessageW(control.items[item], BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+  }
+};
+
+class TrackBarAdapter final : public ControlAdapter {
+ public:
+  Control Create(const design::Component& part, const Placement& at) const override {
+    const config::Setting& row = SettingOf(part);
+    HWND bar = CreateControl(at, TRACKBAR_CLASSW, L"",
+                             TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP | WS_GROUP);
+    ::SendMessageW(bar, TBM_SETRANGEMIN, FALSE, row.min);
+    ::SendMessageW(bar, TBM_SETRANGEMAX, FALSE, row.max);
+    ::SendMessageW(bar, TBM_SETLINESIZE, 0, design::kTrackBar.lineSize);
+    ::SendMessageW(bar, TBM_SETPAGESIZE, 0, design::kTrackBar.pageSize);
+    ::SendMessageW(bar, TBM_SETTICFREQ, static_cast<WPARAM>(design::kTrackBar.tickFrequency), 0);
+    ::SendMessageW(bar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(form::Scaled(kThumbLength, at.textHeight)), 0);
+    ::SendMessageW(bar, TBM_SETPOS, TRUE, row.designValue);
+    return {bar, {}};
+  }
+  std::int32_t Value(const Control& control) const override {
+    return static_cast<std::int32_t>(::SendMessageW(control.window, TBM_GETPOS, 0, 0));
+  }
+  void SetValue(const Control& control, std::int32_t value) const override {
+    ::SendMessageW(control.window, TBM_SETPOS, TRUE, value);
+  }
+};
+
+// The write button starts as the default button (Enter).
+class ButtonAdapter final : public ControlAdapter {
+ public:
+  Control Create(const design::Component& part, const Placement& at) const override {
+    const DWORD type = part.name == design::kWriteButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    return {CreateControl(at, L"BUTTON", FromDesign(part.caption), type | WS_TABSTOP | WS_GROUP), {}};
+  }
+};
+
+}  // namespace
+
+const ControlAdapter& AdapterFor(design::Kind kind) {
+  static const GroupBoxAdapter groupBox;
+  static const LabelAdapter label;
+  static const EditAdapter edit;
+  static const UpDownAdapter upDown;
+  static const CheckBoxAdapter checkBox;
+  static const RadioGroupAdapter radioGroup;
+  static const TrackBarAdapter trackBar;
+  static const ButtonAdapter button;
+  switch (kind) {
+    case design::Kind::GroupBox:
+      return groupBox;
+    case design::Kind::Label:
+      return label;
+    case design::Kind::Edit:
+      return edit;
+    case design::Kind::UpDown:
+      return upDown;
+    case design::Kind::CheckBox:
+      return checkBox;
+    case design::Kind::RadioGroup:
+      return radioGroup;
+    case design::Kind::TrackBar:
+      return trackBar;
+    case design::Kind::Button:
+      return button;
+  }
+  return label;
+}
+
+void FitLabel(HWND label, const std::wstring& text, HFONT font, int maxWidth) {
+  HDC dc = ::GetDC(label);
+  HGDIOBJ old = ::SelectObject(dc, font);
+  SIZE extent{};
+  ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(label, dc);
+  RECT rect{};
+  ::GetWindowRect(label, &rect);
+  ::SetWindowPos(label, nullptr, 0, 0, std::max<int>(1, std::min<int>(extent.cx, maxWidth)), rect.bottom - rect.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ::InvalidateRect(label, nullptr, TRUE);
+}
+
+}  // namespace win32

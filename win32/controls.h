@@ -1,0 +1,58 @@
+#pragma once
+// One adapter per kind of component in the window's design: how the Win32
+// front end creates it from its design row and puts a setting's value in and
+// takes it out. TMainForm walks design::kLayout and asks the adapter of each
+// row's kind; nothing else in the window switches on the kind.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/window.h"
+
+namespace win32 {
+
+// A component's windows: the control, and a radio group's items by index.
+struct Control {
+  HWND window = nullptr;
+  std::vector<HWND> items;
+};
+
+// Where and how a component is created.
+struct Placement {
+  HWND parent;          // the window or the group box that holds it
+  HWND form;            // the main window, which handles every notification
+  HWND before;          // the control of the row before (an up-down's edit)
+  HFONT font;
+  int textHeight;       // the window font's height on this system
+  design::Bounds bounds;  // the design place, scaled, in the parent
+  int id;               // win32::ControlId of the row
+  std::size_t index;    // the row in design::kLayout
+  int labelRoom;        // the most a label can show before its frame cuts it off
+};
+
+class ControlAdapter {
+ public:
+  virtual ~ControlAdapter() = default;
+
+  // The component's windows, at its design value when it shows a setting.
+  virtual Control Create(const design::Component& part, const Placement& at) const = 0;
+
+  // A setting's value: check state (1/0), radio index (-1 = none) or position;
+  // a text row's text as configuration code-page bytes. A kind that holds no such value
+  // gives 0 or the empty text and ignores what it is given.
+  virtual std::int32_t Value(const Control&) const { return 0; }
+  virtual void SetValue(const Control&, std::int32_t) const {}
+  virtual std::string Text(const Control&) const { return {}; }
+  virtual void SetText(const Control&, std::string_view) const {}
+};
+
+const ControlAdapter& AdapterFor(design::Kind kind);
+
+// A label as wide as its text on one line, as far as maxWidth lets it show.
+void FitLabel(HWND label, const std::wstring& text, HFONT font, int maxWidth);
+
+}  // namespace win32
