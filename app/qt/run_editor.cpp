@@ -61,9 +61,7 @@ class QtFrontEnd final : public FrontEnd {
 
 }  // namespace
 
-int RunEditor(int argc, char** argv) {
-  // Before anything else: a signal from here on ends the run in order.
-  TerminationSignals terminationSignals;
+int RunEditor(int argc, char** argv, TerminationSignals& terminationSignals) {
   const std::string executable = platform::ExecutablePath();
   const std::string programName(platform::FileNameOf(executable));
   const auto stateFile = EditorStateFile();
@@ -84,7 +82,7 @@ int RunEditor(int argc, char** argv) {
   int qtArgc = 1;
   QApplication application(qtArgc, qtArgv);
   display.probe.reset();  // Qt holds its own connection now
-  terminationSignals.EndRunOnSignal();
+  EndRunOnSignal(terminationSignals);
   ui::ConfigureApplication();
   // Kept on our application object: Qt would append its display name to every
   // window caption.

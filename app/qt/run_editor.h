@@ -5,7 +5,10 @@
 
 namespace app {
 
-// Runs the editor; returns the process exit code.
-int RunEditor(int argc, char** argv);
+class TerminationSignals;
+
+// Runs the editor, its run ended by terminationSignals as by closing the
+// window; returns the process exit code.
+int RunEditor(int argc, char** argv, TerminationSignals& terminationSignals);
 
 }  // namespace app

@@ -40,7 +40,7 @@ class TerminationSignalTest : public testing::TestWithParam<SignalCase> {};
 // Also when it comes before the loop runs: the loop takes it in its first pass.
 TEST_P(TerminationSignalTest, EndsTheLoopLikeClosingTheWindow) {
   app::TerminationSignals termination;
-  termination.EndRunOnSignal();
+  app::EndRunOnSignal(termination);
   ASSERT_FALSE(app::TerminationSignals::Caught());
 
   ASSERT_EQ(::raise(GetParam().signal), 0);
@@ -53,7 +53,7 @@ TEST_P(TerminationSignalTest, EndsTheLoopLikeClosingTheWindow) {
 TEST_P(TerminationSignalTest, ASignalCaughtBeforeTheLoopCanBeWatchedIsKept) {
   app::TerminationSignals termination;
   ASSERT_EQ(::raise(GetParam().signal), 0);
-  termination.EndRunOnSignal();
+  app::EndRunOnSignal(termination);
   EXPECT_EQ(RunLoop(), 0);
 }
 
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignalTest,
 // both cancelled, their callers go on, and then the loop ends.
 TEST(TerminationSignals, CancelEveryModalDialogThenEndTheLoop) {
   app::TerminationSignals termination;
-  termination.EndRunOnSignal();
+  app::EndRunOnSignal(termination);
   std::optional<std::optional<std::string>> chosen;
   bool boxReturned = false;
   QTimer::singleShot(0, [&] {
@@ -88,7 +88,7 @@ TEST(TerminationSignals, CancelEveryModalDialogThenEndTheLoop) {
 // save, say) goes on to its end, and the loop takes the mark afterwards.
 TEST(TerminationSignals, WorkInProgressFinishesBeforeTheRunEnds) {
   app::TerminationSignals termination;
-  termination.EndRunOnSignal();
+  app::EndRunOnSignal(termination);
   test_support::TempDir folder;
   const std::string file = folder / "game.cfg";
   bool requestedDuringWork = true;

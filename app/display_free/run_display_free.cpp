@@ -1,0 +1,133 @@
+#include "app/display_free/run_display_free.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "app/core/startup_sequence.h"
+#include "app/core/unattended_run.h"
+#include "app/linux/editor_state_location.h"
+#include "app/linux/player_name_arguments.h"
+#include "app/linux/termination_signals.h"
+#include "design/window.h"
+#include "form/main_form.h"
+#include "form/rules.h"
+#include "platform/process.h"
+
+namespace app {
+namespace {
+
+void Print(const std::string& line) { std::fputs(line.c_str(), stderr); }
+
+// The window as values: nobody sees it, so a dialog prints its line and is
+// over at once, and the caption and description line go nowhere.
+class DisplayFreeView final : public form::View {
+ public:
+  DisplayFreeView(std::string applicationTitle, std::string platformName)
+      : applicationTitle_(std::move(applicationTitle)), platformName_(std::move(platformName)) {
+    for (const config::Setting& row : config::kSettings) values_[config::IndexOf(row.id)] = row.designValue;
+    text_ = config::SettingOf(config::kPlayerName).designText;
+  }
+
+  std::int32_t Value(config::SettingId id) const override { return values_[config::IndexOf(id)]; }
+  void SetValue(config::SettingId id, std::int32_t value) override { values_[config::IndexOf(id)] = value; }
+  std::string Text(config::SettingId) const override { return text_; }
+  void SetText(config::SettingId, std::string_view text) override { text_ = text; }
+  void SetCaption(std::string_view) override {}
+  void SetHintText(std::string_view) override {}
+  std::optional<std::string> ExecuteOpenDialog(const std::string&) override {
+    Print(form::UnattendedOpenDialogLine(applicationTitle_, platformName_));
+    return std::nullopt;
+  }
+  void Beep() override {}
+  void ShowMessage(std::string_view title, std::string_view text) override {
+    Print(form::UnattendedMessageLine(title, text));
+  }
+  void ShowException(std::string_view text) override { Print(form::UnattendedMessageLine(applicationTitle_, text)); }
+
+ private:
+  std::string applicationTitle_;
+  std::string platformName_;
+  // One value per setting, the text row's text apart: the window's controls.
+  std::array<std::int32_t, config::kSettingCount> values_{};
+  std::string text_;
+};
+
+class DisplayFreeFrontEnd final : public FrontEnd, public EditorWindow {
+ public:
+  DisplayFreeFrontEnd(std::string programName, std::string applicationTitle, std::string platformName)
+      : programName_(std::move(programName)),
+        platformName_(platformName),
+        view_(std::move(applicationTitle), std::move(platformName)) {}
+
+  EditorWindow& CreateMainForm() override {
+    form_.FormCreate();
+    return *this;
+  }
+  void RequestTermination() override { terminationRequested_ = true; }
+  // Shows the window (FormShow) and, with termination on its way, runs the
+  // one pass that takes it; otherwise nobody could ever end the run.
+  bool RunMainLoop() override {
+    form_.FormShow();
+    const bool pending = terminationRequested_ || TerminationSignals::Caught();
+    if (const auto why = WhyNobodyCouldEndTheRun(platformName_, form_.OpenDialog.FileName, pending)) {
+      Print(programName_ + ": " + *why + "\n");
+      return false;
+    }
+    return true;
+  }
+  // The text is on standard error already.
+  void ShowErrorBox(const std::string&) override {}
+
+  void MoveTo(std::int32_t left, std::int32_t top) override {
+    left_ = left;
+    top_ = top;
+  }
+  std::int32_t Left() const override { return left_; }
+  std::int32_t Top() const override { return top_; }
+  std::string& ConfigFileName() override { return form_.OpenDialog.FileName; }
+  void SavePlayerName(const std::string& fileName, const std::string& playerName) override {
+    form_.SaveConfigFile(fileName, config::SaveMode::NameOnly, playerName);
+  }
+
+ private:
+  std::string programName_;
+  std::string platformName_;
+  DisplayFreeView view_;
+  form::MainForm form_{view_};
+  bool terminationRequested_ = false;
+  std::int32_t left_ = design::kWindow.left;
+  std::int32_t top_ = design::kWindow.top;
+};
+
+bool NonEmpty(const char* value) { return value != nullptr && *value != '\0'; }
+
+}  // namespace
+
+std::optional<std::string> DisplayFreePlatform(int argc) {
+  if (argc < 2) return std::nullopt;
+  const char* asked = std::getenv("QT_QPA_PLATFORM");
+  if (NonEmpty(asked)) {
+    // Qt's own spelling: a name, then its options after ":".
+    const std::string_view platform = std::string_view(asked).substr(0, std::string_view(asked).find(':'));
+    if (platform == "offscreen" || platform == "minimal") return std::string(platform);
+    if (!platform.starts_with("wayland")) return std::nullopt;
+  }
+  if (NonEmpty(std::getenv("DISPLAY")) || NonEmpty(std::getenv("WAYLAND_DISPLAY"))) return std::nullopt;
+  return "offscreen";
+}
+
+int RunDisplayFree(int argc, char** argv, const std::string& platformName) {
+  const std::string executable = platform::ExecutablePath();
+  const std::string programName(platform::FileNameOf(executable));
+  const auto stateFile = EditorStateFile();
+  if (!stateFile) {
+    Print(programName + ": " + kNoStateFolderMessage + "\n");
+    return 1;
+  }
+  DisplayFreeFrontEnd frontEnd(programName, platform::ApplicationTitle(executable), platformName);
+  return RunStartupSequence(frontEnd, Location(*stateFile), PlayerNameArguments(argc, argv));
+}
+
+}  // namespace app
