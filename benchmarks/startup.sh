@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Compares a whole command-line-mode run (write a player name into a typical
-# configuration file, show the window once, exit) with an empty Qt window of
-# the same size shown and closed the same way. Both run offscreen.
+# Compares the window's start-up (the Qt application, the window font, the
+# window built, the remembered file loaded and the window shown) with an empty
+# Qt window of the same size shown and closed. Both run offscreen, where the
+# editor, with no name to write and nobody to see it, ends right after showing
+# its window (exit code 1). Command-line mode no longer starts Qt there at all:
+# benchmarks/command_line.sh measures it.
 # Usage: benchmarks/startup.sh [build-dir]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,8 +30,8 @@ printf '[MainForm]\r\nLeft=100\r\nTop=100\r\n\r\n[Settings]\r\nFilename=%s\r\n\r
   > "$work/ferrowick-config.ini"
 
 export QT_QPA_PLATFORM=offscreen
-hyperfine -N --warmup 10 --runs 200 --export-csv "$work/result.csv" \
-  -n editor "$work/ferrowick-config Taro" \
+hyperfine -N -i --warmup 10 --runs 200 --export-csv "$work/result.csv" \
+  -n editor "$work/ferrowick-config" \
   -n empty-window "$build/empty_window"
 # Columns: command,mean,stddev,median,user,system,min,max (seconds).
 awk -F, 'NR > 1 { mean[$1] = $2; median[$1] = $4; cpu[$1] = $5 + $6 }
@@ -45,7 +48,7 @@ if command -v valgrind >/dev/null; then
     valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
       awk '/Collected/ { print $NF }'
   }
-  editor=$(instructions "$work/ferrowick-config" Taro)
+  editor=$(instructions "$work/ferrowick-config")
   empty=$(instructions "$build/empty_window")
   awk -v e="$editor" -v b="$empty" \
     'BEGIN { printf "instructions: editor %d, empty window %d, ratio %.2f\n", e, b, e / b }'
