@@ -1,6 +1,11 @@
 #include "form/rules.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "design/text_rules.h"
+#include "platform/codepage.h"
 
 namespace form {
 namespace {
@@ -56,6 +61,120 @@ std::string UnattendedOpenDialogLine(std::string_view applicationTitle, std::str
   return line.append(": the open dialog cannot be shown on the ")
       .append(platformName)
       .append(" platform; no file is chosen\n");
+}
+
+namespace {
+
+bool Overlap(const design::Bounds& a, const design::Bounds& b) {
+  return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.left < b.left + b.width &&
+         b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
+}
+
+// The gap between two ranges along one axis; 0 where they meet or overlap.
+std::int64_t Gap(std::int64_t start, std::int64_t length, std::int64_t otherStart, std::int64_t otherLength) {
+  if (start + length <= otherStart) return otherStart - (start + length);
+  if (otherStart + otherLength <= start) return start - (otherStart + otherLength);
+  return 0;
+}
+
+// Squared distance between two rectangles: 0 when they touch.
+std::int64_t Distance(const design::Bounds& a, const design::Bounds& b) {
+  const std::int64_t dx = Gap(a.left, a.width, b.left, b.width);
+  const std::int64_t dy = Gap(a.top, a.height, b.top, b.height);
+  return dx * dx + dy * dy;
+}
+
+// start moved the least into [areaStart, areaStart + areaLength - length];
+// areaStart where the length does not fit.
+int Clamp(int start, int length, int areaStart, int areaLength) {
+  const int last = areaStart + std::max(areaLength - length, 0);
+  return std::max(areaStart, std::min(start, last));
+}
+
+}  // namespace
+
+Point ReachablePlace(Point remembered, const Frame& frame, std::span<const Screen> screens) {
+  const design::Bounds titleBar{remembered.x, remembered.y, std::max(frame.width, 1), std::max(frame.titleHeight, 1)};
+  const Screen* nearest = nullptr;
+  std::int64_t nearestDistance = std::numeric_limits<std::int64_t>::max();
+  for (const Screen& screen : screens) {
+    if (Overlap(titleBar, screen.whole)) return remembered;
+    const std::int64_t distance = Distance(titleBar, screen.whole);
+    if (distance < nearestDistance) {
+      nearest = &screen;
+      nearestDistance = distance;
+    }
+  }
+  if (!nearest) return remembered;
+  const design::Bounds& area = nearest->free.width > 0 && nearest->free.height > 0 ? nearest->free : nearest->whole;
+  return {Clamp(remembered.x, frame.width, area.left, area.width),
+          Clamp(remembered.y, frame.height, area.top, area.height)};
+}
+
+namespace {
+
+std::string Utf8(std::u16string_view text) {
+  std::string utf8;
+  utf8.reserve(text.size() * 3);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t code = text[i];
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+    }
+    if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;  // a lone surrogate is no character
+    if (code < 0x80) {
+      utf8 += static_cast<char>(code);
+    } else if (code < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (code >> 6));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      utf8 += static_cast<char>(0xE0 | (code >> 12));
+      utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xF0 | (code >> 18));
+      utf8 += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+}  // namespace
+
+std::optional<Edited> LimitNameEdit(std::u16string_view previous, std::u16string_view proposed, std::size_t cursor,
+                                    std::size_t maxBytes) {
+  const std::size_t limit = std::min({cursor, previous.size(), proposed.size()});
+  std::size_t prefix = 0;
+  while (prefix < limit && proposed[prefix] == previous[prefix]) ++prefix;
+  std::size_t suffix = 0;
+  while (suffix < proposed.size() - prefix && suffix < previous.size() - prefix &&
+         proposed[proposed.size() - 1 - suffix] == previous[previous.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  const std::u16string_view inserted = proposed.substr(prefix, proposed.size() - prefix - suffix);
+  if (inserted.empty()) return Edited{std::u16string(proposed), cursor};
+  // Typed or pasted text holds characters, never the stand-ins of loaded bytes.
+  if (!platform::Utf8ToCodePage(Utf8(inserted))) return std::nullopt;
+
+  const std::u16string kept = std::u16string(proposed.substr(0, prefix)).append(proposed.substr(proposed.size() - suffix));
+  const auto keptBytes = platform::CodePageFromDisplay(Utf8(kept));
+  std::size_t used = keptBytes ? keptBytes->size() : 0;
+  std::size_t fits = 0;
+  while (fits < inserted.size()) {
+    // A surrogate pair is one character; it has no code-page form anyway.
+    const std::size_t length =
+        inserted[fits] >= 0xD800 && inserted[fits] <= 0xDBFF && fits + 1 < inserted.size() ? 2 : 1;
+    const std::size_t bytes = platform::Utf8ToCodePage(Utf8(inserted.substr(fits, length)))->size();
+    if (used + bytes > maxBytes) break;
+    used += bytes;
+    fits += length;
+  }
+  if (fits == 0) return std::nullopt;
+  if (fits == inserted.size()) return Edited{std::u16string(proposed), cursor};
+  return Edited{std::u16string(proposed.substr(0, prefix + fits)).append(proposed.substr(proposed.size() - suffix)),
+                prefix + fits};
 }
 
 }  // namespace form

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <exception>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,40 @@ struct Point {
 constexpr Point OpenDialogOrigin(const design::Bounds& freeArea, int width, int height) {
   return {freeArea.left + (freeArea.width - width) / 2, freeArea.top + (freeArea.height - height) / 3};
 }
+
+// The name field's limit, for an edit that turns `previous` into `proposed`
+// (UTF-16, as both toolkits hold text) with the caret at `cursor` after it.
+// The inserted run lies between what the two texts share at their start, up
+// to the caret, and at their end. A run with a character the code page lacks
+// is refused whole (nullopt); otherwise it keeps as many whole characters as
+// fit into maxBytes code-page bytes together with the rest, and a run of
+// which none fits is refused. Deleting is always allowed, also from a loaded
+// text longer than the limit.
+struct Edited {
+  std::u16string text;
+  std::size_t cursor;
+};
+std::optional<Edited> LimitNameEdit(std::u16string_view previous, std::u16string_view proposed, std::size_t cursor,
+                                    std::size_t maxBytes);
+
+// A screen as the window system reports it: all of it, and the part left
+// free by task bars and panels.
+struct Screen {
+  design::Bounds whole;
+  design::Bounds free;
+};
+
+// The main window's outer size and the height of its title bar, in pixels.
+struct Frame {
+  int width, height, titleHeight;
+};
+
+// Where the main window remembered at `remembered` (its outer top-left corner)
+// opens: exactly there when some of its title bar lies on a screen, since the
+// user can then reach it, and when no screen is known. Otherwise on the
+// screen nearest to the title bar, moved the shortest way into that screen's
+// free area (its top-left corner first where the window is larger).
+Point ReachablePlace(Point remembered, const Frame& frame, std::span<const Screen> screens);
 
 // A design length on a system whose window font is textHeight pixels high:
 // the layout grows with the font, rounded to the nearest pixel.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "form/rules.h"
+#include "platform/codepage.h"
 #include "win32/control_ids.h"
 #include "win32/text.h"
 
@@ -67,39 +68,103 @@ HWND CreateFrame(const Placement& at, const std::wstring& caption) {
   return box;
 }
 
-// The name edit takes at most this many bytes of configuration text when the
-// user types or pastes; a load may put a longer text there.
-LRESULT CALLBACK NameEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                              DWORD_PTR limit) {
-  auto bytesAfterReplacing = [&](std::wstring_view inserted) {
-    const std::wstring text = WindowText(edit);
-    DWORD start = 0, end = 0;
-    ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const std::wstring kept = text.substr(0, start) + text.substr(end);
-    return Narrow(kConfigurationCodePage, kept).size() + Narrow(kConfigurationCodePage, inserted).size();
-  };
-  if (message == WM_CHAR && wParam >= 0x20) {
-    const wchar_t typed = static_cast<wchar_t>(wParam);
-    if (bytesAfterReplacing(std::wstring_view(&typed, 1)) > limit) return 0;
-  } else if (message == WM_PASTE) {
+// What the name field keeps besides its text: the bytes a load put there and
+// whether the user has changed the text since, so that an untouched name goes
+// back byte for byte; and the text before the change being checked.
+struct NameField {
+  std::size_t maxBytes;
+  std::string loaded;
+  bool edited = false;
+  bool setting = false;  // the program itself is setting the text
+  std::wstring accepted;
+};
+
+// The window property that finds an edit's NameField: only the name field has one.
+constexpr wchar_t kNameFieldProperty[] = L"FerrowickNameField";
+
+std::u16string_view Utf16(std::wstring_view text) {
+  return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
+}
+
+void SetFieldText(HWND edit, NameField& field, const std::wstring& text) {
+  field.setting = true;
+  ::SetWindowTextW(edit, text.c_str());
+  field.setting = false;
+  field.accepted = text;
+}
+
+// The messages after which an edit may hold other text: typing and keys,
+// an input method's result, the clipboard, undo, and text set from anywhere.
+bool MayChangeText(UINT message) {
+  switch (message) {
+    case WM_CHAR:
+    case WM_KEYDOWN:
+    case WM_IME_CHAR:
+    case WM_IME_COMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_REPLACESEL:
+    case WM_SETTEXT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Every way text enters the name field (typing, an input method's result,
+// pasting, EM_REPLACESEL or WM_SETTEXT from anywhere) is held to the field's
+// rule afterwards: what the rule refuses or cuts is put back at once.
+LRESULT CALLBACK NameEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+  auto& field = *reinterpret_cast<NameField*>(data);
+  if (message == WM_NCDESTROY) {
+    ::RemoveWindowSubclass(edit, &NameEditProc, 1);
+    ::RemovePropW(edit, kNameFieldProperty);
+    delete &field;
+    return ::DefSubclassProc(edit, message, wParam, lParam);
+  }
+  if (message == WM_PASTE) {
+    // One line of the clipboard; the rule then cuts it to the room left.
     std::wstring pasted;
     if (::OpenClipboard(edit)) {
-      if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+      if (HANDLE clipboard = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(clipboard))) {
           pasted = chars;
-          ::GlobalUnlock(data);
+          ::GlobalUnlock(clipboard);
         }
       }
       ::CloseClipboard();
     }
-    // One line, cut after the last whole character that still fits.
     pasted = pasted.substr(0, pasted.find_first_of(L"\r\n"));
-    while (!pasted.empty() && bytesAfterReplacing(pasted) > limit) pasted.pop_back();
     ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
     return 0;
   }
-  return ::DefSubclassProc(edit, message, wParam, lParam);
+  if (field.setting || !MayChangeText(message)) return ::DefSubclassProc(edit, message, wParam, lParam);
+  DWORD start = 0, end = 0;
+  ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const LRESULT result = ::DefSubclassProc(edit, message, wParam, lParam);
+  const std::wstring text = WindowText(edit);
+  if (text == field.accepted) return result;
+  DWORD caret = 0;
+  ::SendMessageW(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+  if (const auto edited = form::LimitNameEdit(Utf16(field.accepted), Utf16(text), caret, field.maxBytes)) {
+    field.edited = true;
+    if (edited->text.size() == text.size()) {
+      field.accepted = text;
+      return result;
+    }
+    SetFieldText(edit, field, std::wstring(edited->text.begin(), edited->text.end()));
+    ::SendMessageW(edit, EM_SETSEL, edited->cursor, edited->cursor);
+  } else {
+    SetFieldText(edit, field, std::wstring(field.accepted));
+    ::SendMessageW(edit, EM_SETSEL, start, end);
+  }
+  return result;
 }
+
+NameField* FieldOf(HWND edit) { return static_cast<NameField*>(::GetPropW(edit, kNameFieldProperty)); }
 
 class GroupBoxAdapter final : public ControlAdapter {
  public:
@@ -127,16 +192,32 @@ class EditAdapter final : public ControlAdapter {
                               WS_EX_CLIENTEDGE);
     if (part.setting) {
       const config::Setting& row = SettingOf(part);
-      ::SetWindowTextW(edit, FromDesign(row.designText).c_str());
-      ::SetWindowSubclass(edit, &NameEditProc, 1, static_cast<DWORD_PTR>(row.max));
+      auto* field = new NameField{static_cast<std::size_t>(row.max), {}, false, false, {}};
+      ::SetPropW(edit, kNameFieldProperty, field);
+      ::SetWindowSubclass(edit, &NameEditProc, 1, reinterpret_cast<DWORD_PTR>(field));
+      field->edited = true;  // the design text is no load
+      SetFieldText(edit, *field, FromDesign(row.designText));
     }
     return {edit, {}};
   }
+  // The loaded bytes while the user has not changed the name; afterwards the
+  // code-page form of what the field shows.
   std::string Text(const Control& control) const override {
-    return Narrow(kConfigurationCodePage, WindowText(control.window));
+    const std::string shown = Narrow(CP_UTF8, WindowText(control.window));
+    const NameField* field = FieldOf(control.window);
+    if (field && !field->edited) return field->loaded;
+    return platform::CodePageFromDisplay(shown).value_or(field ? field->loaded : std::string());
   }
   void SetText(const Control& control, std::string_view text) const override {
-    ::SetWindowTextW(control.window, Widen(kConfigurationCodePage, text).c_str());
+    const std::wstring shown = Widen(CP_UTF8, platform::CodePageToDisplay(text));
+    NameField* field = FieldOf(control.window);
+    if (!field) {
+      ::SetWindowTextW(control.window, shown.c_str());
+      return;
+    }
+    field->loaded = std::string(text);
+    field->edited = false;
+    SetFieldText(control.window, *field, shown);
   }
 };
 

@@ -31,11 +31,15 @@ void ReportError(std::string_view className, std::string_view message, const voi
 // The steps by name: each one's code is the position the error box reports.
 void CreateMainForm(FrontEnd& frontEnd, EditorWindow*& window) { window = &frontEnd.CreateMainForm(); }
 
-void ProcessCommandLine(FrontEnd& frontEnd, EditorWindow& window, const std::vector<std::string>& arguments) {
+void ProcessCommandLine(FrontEnd& frontEnd, EditorWindow& window, const std::vector<std::string>& arguments,
+                        bool& terminating) {
   RunCommandLineMode(
       window.ConfigFileName(), arguments,
       [&window](const std::string& fileName, const std::string& name) { window.SavePlayerName(fileName, name); },
-      [&frontEnd] { frontEnd.RequestTermination(); });
+      [&frontEnd, &terminating] {
+        terminating = true;
+        frontEnd.RequestTermination();
+      });
 }
 
 void RunMainLoop(FrontEnd& frontEnd, bool& looped) { looped = frontEnd.RunMainLoop(); }
@@ -46,6 +50,11 @@ void LoadEditorState(EditorWindow& window, const std::string& stateFile) {
   const EditorState state = ReadEditorState(stateFile);
   window.MoveTo(state.left, state.top);
   window.ConfigFileName() = state.fileName;
+}
+
+void KeepWithinReach(EditorWindow& window) {
+  const form::Point place = form::ReachablePlace({window.Left(), window.Top()}, window.Frame(), window.Screens());
+  if (place.x != window.Left() || place.y != window.Top()) window.MoveTo(place.x, place.y);
 }
 
 void SaveEditorState(EditorWindow& window, const EditorStateLocation& stateFile) {
@@ -79,7 +88,13 @@ int RunStartupSequence(FrontEnd& frontEnd, const EditorStateLocation& stateFile,
   EditorWindow* window = nullptr;
   if (!run(CodeOf(&CreateMainForm), [&] { CreateMainForm(frontEnd, window); })) return 1;
   if (!run(CodeOf(&LoadEditorState), [&] { LoadEditorState(*window, stateFile.path); })) return 1;
-  if (!run(CodeOf(&ProcessCommandLine), [&] { ProcessCommandLine(frontEnd, *window, arguments); })) return 1;
+  bool terminating = false;
+  if (!run(CodeOf(&ProcessCommandLine), [&] { ProcessCommandLine(frontEnd, *window, arguments, terminating); })) {
+    return 1;
+  }
+  // Command-line mode ends without anyone seeing the window: its place stays
+  // as remembered.
+  if (!terminating && !run(CodeOf(&KeepWithinReach), [&] { KeepWithinReach(*window); })) return 1;
   bool looped = false;
   if (!run(CodeOf(&RunMainLoop), [&] { RunMainLoop(frontEnd, looped); }) || !looped) return 1;
   if (!run(CodeOf(&SaveEditorState), [&] { SaveEditorState(*window, stateFile); })) return 1;

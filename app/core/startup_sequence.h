@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "form/rules.h"
+
 namespace app {
 
 // The main window as start-up and shutdown see it.
@@ -24,6 +26,9 @@ class EditorWindow {
   virtual void MoveTo(std::int32_t left, std::int32_t top) = 0;
   virtual std::int32_t Left() const = 0;
   virtual std::int32_t Top() const = 0;
+  // The screens the window could show on; none where there is no display.
+  virtual std::vector<form::Screen> Screens() const = 0;
+  virtual form::Frame Frame() const = 0;
   // OpenDialog.FileName: the current configuration file; empty when none.
   virtual std::string& ConfigFileName() = 0;
   // The name-only save of command-line mode.
@@ -59,9 +64,13 @@ int RunStartupSequence(FrontEnd& frontEnd, const EditorStateLocation& stateFile,
                        const std::vector<std::string>& arguments);
 
 // Sets the window's position and OpenDialog.FileName from the state file (100,
-// 100 for a missing or broken position). Throws platform::EFOpenError for a
+// 100 for a missing or broken position), exactly as remembered. Throws platform::EFOpenError for a
 // file that exists but cannot be read.
 void LoadEditorState(EditorWindow& window, const std::string& stateFile);
+
+// Moves the window where the user can reach it when no part of its title bar
+// is on a screen (form::ReachablePlace); before the window is shown for use.
+void KeepWithinReach(EditorWindow& window);
 
 // Rewrites the state file from the window's position and OpenDialog.FileName.
 // Throws the file errors; the old file then stays as it was.

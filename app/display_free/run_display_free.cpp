@@ -86,6 +86,9 @@ class DisplayFreeFrontEnd final : public FrontEnd, public EditorWindow {
   }
   std::int32_t Left() const override { return left_; }
   std::int32_t Top() const override { return top_; }
+  // Nobody sees this window: no screen, and it stays where it was remembered.
+  std::vector<form::Screen> Screens() const override { return {}; }
+  form::Frame Frame() const override { return {}; }
   std::string& ConfigFileName() override { return form_.OpenDialog.FileName; }
   void SavePlayerName(const std::string& fileName, const std::string& playerName) override {
     form_.SaveConfigFile(fileName, config::SaveMode::NameOnly, playerName);

@@ -20,6 +20,10 @@ namespace {
 using win32::TMainForm;
 
 // The Win32 main window as the start-up sequence sees it.
+design::Bounds Bounds(const RECT& rect) {
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
 class Win32EditorWindow final : public app::EditorWindow {
  public:
   explicit Win32EditorWindow(TMainForm& form) : form_(form) {}
@@ -27,6 +31,28 @@ class Win32EditorWindow final : public app::EditorWindow {
   void MoveTo(std::int32_t left, std::int32_t top) override { form_.Move(left, top); }
   std::int32_t Left() const override { return form_.Position().x; }
   std::int32_t Top() const override { return form_.Position().y; }
+  std::vector<form::Screen> Screens() const override {
+    std::vector<form::Screen> screens;
+    ::EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+          MONITORINFO info{};
+          info.cbSize = sizeof info;
+          if (::GetMonitorInfoW(monitor, &info)) {
+            reinterpret_cast<std::vector<form::Screen>*>(data)->push_back({Bounds(info.rcMonitor), Bounds(info.rcWork)});
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&screens));
+    return screens;
+  }
+  form::Frame Frame() const override {
+    RECT outer{};
+    ::GetWindowRect(form_.Handle(), &outer);
+    // The caption and the sizing frame above it.
+    return {outer.right - outer.left, outer.bottom - outer.top,
+            ::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYFRAME)};
+  }
   std::string& ConfigFileName() override { return form_.OpenDialog.FileName; }
   void SavePlayerName(const std::string& fileName, const std::string& playerName) override {
     form_.SaveConfigFile(fileName, config::SaveMode::NameOnly, playerName);

@@ -52,6 +52,9 @@ class ScriptedFrontEnd final : public app::FrontEnd, public app::EditorWindow {
   }
   std::int32_t Left() const override { return left_; }
   std::int32_t Top() const override { return top_; }
+  std::vector<form::Screen> screens;
+  std::vector<form::Screen> Screens() const override { return screens; }
+  form::Frame Frame() const override { return {600, 400, 25}; }
   std::string& ConfigFileName() override { return fileName_; }
   void SavePlayerName(const std::string& fileName, const std::string& playerName) override {
     journal.push_back("save " + playerName + " into " + fileName);
@@ -122,6 +125,21 @@ TEST_F(StartupSequenceTest, WithoutAStateFileOpensAtTheDefaultPlaceAndCreatesIt)
 
   EXPECT_EQ(frontEnd.journal[1], "move 100,100");
   EXPECT_EQ(ReadBytes(stateFile), "[MainForm]\r\nLeft=0\r\nTop=0\r\n\r\n[Settings]\r\nFilename=\r\n\r\n");
+}
+
+// A place no part of the title bar can be reached at is mended before the
+// window shows; command-line mode shows nothing and moves nothing.
+TEST_F(StartupSequenceTest, UnreachablePlaceIsBroughtOnScreenOnlyWhenTheWindowIsUsed) {
+  frontEnd.screens = {{{0, 0, 1280, 1024}, {0, 0, 1280, 994}}};
+  WriteBytes(stateFile, "[MainForm]\r\nLeft=-3000\r\nTop=200\r\n[Settings]\r\nFilename=game.cfg\r\n");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(frontEnd.journal[1], "move -3000,200");
+  EXPECT_EQ(frontEnd.journal[2], "move 0,200");
+
+  frontEnd.journal.clear();
+  WriteBytes(stateFile, "[MainForm]\r\nLeft=-3000\r\nTop=200\r\n[Settings]\r\nFilename=game.cfg\r\n");
+  EXPECT_EQ(Run({"Taro"}), 0);
+  for (const std::string& step : frontEnd.journal) EXPECT_NE(step, "move 0,200");
 }
 
 // Command-line mode writes the name, asks to end, and the loop still runs once

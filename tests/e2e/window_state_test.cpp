@@ -59,13 +59,27 @@ TEST_F(WindowStateTest, WithoutStateFileOpenDialogComesFirstThenWindowAtDefaultP
   EXPECT_EQ(ReadFile(StateFile()), StateFileText(100, 100, ""));
 }
 
-TEST_F(WindowStateTest, RemembersOffScreenPositionExactly) {
+// On the 1280 x 1024 screen: a place where some of the title bar shows is kept
+// exactly; one where none does comes back onto the screen the shortest way.
+TEST_F(WindowStateTest, RemembersReachablePlacesExactlyAndBringsBackTheOthers) {
+  const struct {
+    const char* behaviour;
+    int left, top, expectedLeft, expectedTop;
+  } cases[] = {
+      {"mostly below the screen, the title bar on it", -20, 1000, -20, 1000},
+      {"mostly left of the screen", -500, 1000, -500, 1000},
+      {"right of the screen", 3000, 100, 1280 - 584, 100},
+      {"left of the screen", -3000, 200, 0, 200},
+      {"below the screen", 100, 5000, 100, 1024 - 342},
+  };
   const std::string game = GameFile();
-  WriteFile(StateFile(), StateFileText(-20, 5000, game));
-  Start({});
-
-  ExpectMainWindowAtThenClose(-20, 5000);
-  EXPECT_EQ(ReadFile(StateFile()), StateFileText(-20, 5000, game));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    WriteFile(StateFile(), StateFileText(c.left, c.top, game));
+    Start({});
+    ExpectMainWindowAtThenClose(c.expectedLeft, c.expectedTop);
+    EXPECT_EQ(ReadFile(StateFile()), StateFileText(c.expectedLeft, c.expectedTop, game));
+  }
 }
 
 TEST_F(WindowStateTest, MovedWindowOpensWhereItWasLeft) {
@@ -129,11 +143,11 @@ TEST_F(WindowStateTest, StateFileNotWritableAtExitShowsCreateErrorAndKeepsOldFil
 // takes X (XWayland), the only way its window can be placed.
 TEST_F(WindowStateTest, WaylandSessionAskingQtForWaylandStillPlacesTheWindowThroughX) {
   const std::string game = GameFile();
-  WriteFile(StateFile(), StateFileText(-20, 5000, game));
+  WriteFile(StateFile(), StateFileText(-20, 1000, game));
   Start({.extraEnvironment = {"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland",
                               "QT_QPA_PLATFORM=wayland"}});
 
-  ExpectMainWindowAtThenClose(-20, 5000);
+  ExpectMainWindowAtThenClose(-20, 1000);
 }
 
 struct NoDisplayCase {

@@ -73,6 +73,78 @@ TEST(OpenDialogOrigin, CentredAcrossAndAThirdOfTheFreeHeightAbove) {
   EXPECT_EQ(larger.y, -100);
 }
 
+// The name field's rule on what an edit inserts, with a limit of 24 code-page
+// bytes (a full-width character takes two, a half-width one).
+TEST(LimitNameEdit, InsertionsAreCutToTheRoomLeftOrRefused) {
+  const std::u16string full24 = u"\u540D\u540D\u540D\u540D\u540D\u540D\u540D\u540D\u540D\u540D\u540D\u540D";
+  const struct {
+    const char* behaviour;
+    std::u16string previous, proposed;
+    std::size_t cursor;
+    std::optional<std::u16string> result;
+    std::size_t resultCursor;
+  } cases[] = {
+      {"typing within the limit", u"Taro", u"Taro!", 5, u"Taro!", 5},
+      {"typing beyond the limit is refused", full24, full24 + u"a", 13, std::nullopt, 0},
+      {"a paste is cut after the last whole character that fits", u"Player",
+       u"Player\u3042\u3044\u3046\u3048\u304A\u3042\u3044\u3046\u3048\u304A", 16,
+       u"Player\u3042\u3044\u3046\u3048\u304A\u3042\u3044\u3046\u3048", 15},
+      {"an insertion in the middle keeps the text after it", u"ab" + std::u16string(20, u'x'),
+       u"aXYZb" + std::u16string(20, u'x'), 4, u"aXYb" + std::u16string(20, u'x'), 3},
+      {"a full-width character where one byte is left is refused", std::u16string(23, u'a'),
+       std::u16string(23, u'a') + u"\u5B57", 24, std::nullopt, 0},
+      {"a character without a code-page form is refused", u"ab", u"a\u00E9b", 2, std::nullopt, 0},
+      {"so is a run that holds one", u"", u"xy\uD55C", 3, std::nullopt, 0},
+      {"a stand-in for a loaded byte cannot be typed", u"", u"\uF7FF", 1, std::nullopt, 0},
+      {"deleting from a loaded name beyond the limit", std::u16string(30, u'n'), std::u16string(29, u'n'), 29,
+       std::u16string(29, u'n'), 29},
+      {"replacing a whole text from outside", u"Old", std::u16string(30, u'z'), 0, std::u16string(24, u'z'), 24},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    const auto edited = form::LimitNameEdit(c.previous, c.proposed, c.cursor, 24);
+    ASSERT_EQ(edited.has_value(), c.result.has_value());
+    if (!edited) continue;
+    EXPECT_TRUE(edited->text == *c.result);
+    EXPECT_EQ(edited->cursor, c.resultCursor);
+  }
+}
+
+// Two screens side by side, each with a task bar along its bottom, and a
+// window of 600 x 400 pixels whose title bar is 25 high.
+TEST(ReachablePlace, KeepsEveryReachablePlaceAndBringsBackTheOthers) {
+  const form::Screen screens[] = {
+      {{0, 0, 1280, 1024}, {0, 0, 1280, 994}},
+      {{1280, 0, 1920, 1080}, {1280, 0, 1920, 1050}},
+  };
+  const form::Frame frame{600, 400, 25};
+  const struct {
+    const char* behaviour;
+    form::Point remembered, placed;
+    form::Frame frame;
+  } cases[] = {
+      {"on a screen", {100, 100}, {100, 100}, frame},
+      {"on the second screen", {2000, 500}, {2000, 500}, frame},
+      {"mostly off, a corner of the title bar on", {-590, 1000}, {-590, 1000}, frame},
+      {"across both screens", {1000, -10}, {1000, -10}, frame},
+      {"title bar just above the screens", {100, -25}, {100, 0}, frame},
+      {"far right of the second screen", {5000, 100}, {2600, 100}, frame},
+      {"far left", {-3000, 200}, {0, 200}, frame},
+      {"below the first screen: into its free area", {100, 3000}, {100, 594}, frame},
+      {"larger than the screen: its corner first", {5000, 5000}, {1280, 0}, {2000, 1200, 25}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    const form::Point placed = form::ReachablePlace(c.remembered, c.frame, screens);
+    EXPECT_EQ(placed.x, c.placed.x);
+    EXPECT_EQ(placed.y, c.placed.y);
+  }
+  // Nothing to measure against (no display): exactly as remembered.
+  const form::Point kept = form::ReachablePlace({-3000, 5000}, frame, {});
+  EXPECT_EQ(kept.x, -3000);
+  EXPECT_EQ(kept.y, 5000);
+}
+
 TEST(Scaled, RoundsToTheNearestPixelAsTheSystemDoes) {
   EXPECT_EQ(form::Scaled(100, 12), 100);
   EXPECT_EQ(form::Scaled(5, 18), 8) << "7.5 rounds up";

@@ -71,10 +71,40 @@ for folder in 設定 Jürgen ☃; do
   await "山田①髙" text nameEdit || fail "name shown as '$answer' in $folder"
   click SaveConfigFileButton
   for _ in $(seq 1 100); do grep -q lights "$cfg" && break; sleep 0.1; done
-  grep -q "^name = $(sjis '山田①髙')"$'\r$' "$cfg" || fail "name written back in $folder: $(od -c "$cfg" | head -8)"
+  LC_ALL=C grep -qa "^name = $(sjis '山田①髙')"$'\r$' "$cfg" || fail "name written back in $folder: $(od -c "$cfg" | head -8)"
   press "$id" alt+F4
   wait_exit "$pid" || fail "exit code $? in $folder"
   cmp -s "$state" "$dir/state.before" || fail "state file in $folder: $(od -c "$state" | head -8)"
 done
+
+# --- The name field: a loaded name the code page spells in more than one way,
+# or with a byte that starts no character, goes back byte for byte when nobody
+# touched it; text put in by another program is held to 24 bytes ------------
+fresh_in "name-field" .
+loaded='\xED\x40\xEE\xE0\x87\x9A\xFF'
+printf "[player]\r\nname=$loaded\r\n" >"$cfg"
+state_for "$wincfg"
+if launch "Ferrowick Config Editor - Z:"; then
+  click SaveConfigFileButton
+  for _ in $(seq 1 100); do grep -q lights "$cfg" && break; sleep 0.1; done
+  LC_ALL=C grep -qa "^name = $(printf "$loaded")"$'\r$' "$cfg" || fail "loaded name written back changed: $(od -c "$cfg" | head -8)"
+  x30=$(printf 'x%.0s' $(seq 1 30))
+  while IFS='|' read -r how text expected; do
+    ask insert set-text nameEdit "" || fail "cannot empty the name field"
+    ask insert "$how" nameEdit "$text" || fail "cannot $how"
+    await "$expected" text nameEdit || fail "$how of '$text' left '$answer'"
+  done <<CASES
+replace-sel|$x30|${x30:0:24}
+set-text|鈴木一郎鈴木一郎鈴木一郎鈴木一郎|鈴木一郎鈴木一郎鈴木一郎
+paste|ああああああああああああああああ|ああああああああああああ
+replace-sel|Jürgen|
+CASES
+  ask insert replace-sel nameEdit "太郎" || fail "cannot replace-sel"
+  click SaveConfigFileButton
+  for _ in $(seq 1 100); do LC_ALL=C grep -qa "^name = $(sjis 太郎)" "$cfg" && break; sleep 0.1; done
+  LC_ALL=C grep -qa "^name = $(sjis 太郎)"$'\r$' "$cfg" || fail "edited name: $(od -c "$cfg" | head -8)"
+  press "$id" alt+F4
+  wait_exit "$pid" || fail "exit code $? of the name field case"
+fi
 
 finish

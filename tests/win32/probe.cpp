@@ -28,6 +28,10 @@
 //                            controls of one parent that overlap where the
 //                            design does not overlap them; measured in the
 //                            design font at the screen's pixels per inch
+//   probe insert HOW NAME TEXT   puts TEXT (UTF-8) into the component as
+//                            another program could: HOW is replace-sel
+//                            (EM_REPLACESEL at the caret), set-text (WM_SETTEXT)
+//                            or paste (through the clipboard and WM_PASTE)
 //   probe spinner-room       for each spinner, the width its widest value needs
 //                            and the width its edit has for text: "NAME NEEDS HAS"
 //
@@ -37,10 +41,12 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -409,9 +415,40 @@ void SpinnerRoom(HWND main) {
   }
 }
 
+bool PutOnClipboard(const std::wstring& text) {
+  if (!::OpenClipboard(nullptr)) return false;
+  ::EmptyClipboard();
+  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  bool put = false;
+  if (auto* chars = memory ? static_cast<wchar_t*>(::GlobalLock(memory)) : nullptr) {
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, chars);
+    ::GlobalUnlock(memory);
+    put = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  }
+  ::CloseClipboard();
+  return put;
+}
+
+bool Insert(HWND control, std::string_view how, const std::wstring& text) {
+  DWORD_PTR result = 0;
+  if (how == "replace-sel") {
+    return ::SendMessageTimeoutW(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()),
+                                 SMTO_ABORTIFHUNG, kTimeoutMs, &result) != 0;
+  }
+  if (how == "set-text") {
+    return ::SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+                                 kTimeoutMs, &result) != 0;
+  }
+  if (how == "paste") {
+    return PutOnClipboard(text) &&
+           ::SendMessageTimeoutW(control, WM_PASTE, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &result) != 0;
+  }
+  return false;
+}
+
 int Usage() {
   std::fputs("usage: probe text NAME | rect NAME [ITEM] | client | focus | tab-order | default-button | windows | "
-             "window HANDLE | texts HANDLE | monitor | state main|application | restore | layout | spinner-room\n",
+             "window HANDLE | texts HANDLE | monitor | state main|application | restore | layout | spinner-room | insert HOW NAME TEXT\n",
              stderr);
   return 1;
 }
@@ -484,6 +521,13 @@ int main(int argc, char** argv) {
     Print(ShowState(window));
   } else if (question == "layout" && argc == 2) {
     Layout(main);
+  } else if (question == "insert" && argc == 5) {
+    // The text as typed, whatever the ANSI code page: from the wide command line.
+    int count = 0;
+    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    const bool inserted = wide && count == 5 && Insert(ControlNamed(main, argv[3]), argv[2], wide[4]);
+    ::LocalFree(wide);
+    if (!inserted) return 1;
   } else if (question == "spinner-room" && argc == 2) {
     SpinnerRoom(main);
   } else if (question == "restore" && argc == 2) {
