@@ -421,6 +421,14 @@ Replaced ReplaceByRename(const std::string& name, const Target& target, std::str
     }
     temporary.keep();
   }
+  // The old text still holds the name, which may not be replaced (no right to
+  // delete the file, say) but may be written: in place then, as on Linux. The
+  // in-place write takes the file for itself alone, so a file another program
+  // holds stays as it is and the save fails.
+  if (target.exists && error == ERROR_ACCESS_DENIED && !IsMissing(target.path)) {
+    temporary.discard();
+    return Replaced::InPlaceInstead;
+  }
   ThrowRefused(name, error);
 }
 
