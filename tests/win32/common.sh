@@ -100,7 +100,12 @@ await() {
 point() {
   local where=$1 left top right bottom
   shift
-  read -r left top right bottom < <(ask rect "$@") || return 1
+  # A probe that could not start on a busy machine answers nothing: ask again.
+  for _ in 1 2 3 4 5; do
+    read -r left top right bottom < <(ask rect "$@") && break
+    sleep 0.2
+  done
+  [[ -n $bottom ]] || return 1
   case $where in
     centre) echo $(((left + right) / 2)) $(((top + bottom) / 2)) ;;
     upper) echo $(((left + right) / 2)) $((top + (bottom - top) / 4)) ;;
