@@ -6,18 +6,25 @@
 // finds it in some locales and not in others. Here it is found by any name.
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
 struct InstalledFace {
+  std::string name;                // the name it was looked up by
   std::vector<std::string> names;  // every family name of the face, UTF-8
   bool coversJapanese = false;     // has the glyphs of Japanese text
 };
 
 // The installed face one of whose family names is name (compared as the font
 // configuration does: case and blanks ignored), if any.
-std::optional<InstalledFace> FindInstalledFace(const std::string& name);
+std::optional<InstalledFace> FindInstalledFace(std::string_view name);
+
+// The first of names that FindInstalledFace finds, if any: one walk over the
+// installed fonts, without asking the font configuration for a list.
+std::optional<InstalledFace> FirstInstalledFace(std::span<const std::string_view> names);
 
 }  // namespace platform

@@ -12,9 +12,10 @@
 
 #include <memory>
 
+#include "design/font_stand_ins.h"
 #include "design/text_rules.h"
-#include "platform/font_faces.h"
 #include "design/window.h"
+#include "platform/font_faces.h"
 #include "form/rules.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -36,14 +37,11 @@ WindowFontChoice& ChosenWindowFont() {
 }
 
 WindowFontChoice ChooseWindowFont() {
-  for (const QString& face : WindowFontFaces()) {
-    if (const auto installed = platform::FindInstalledFace(face.toStdString())) {
-      QStringList names;
-      for (const std::string& name : installed->names) names.append(QString::fromStdString(name));
-      return {face, names, installed->coversJapanese};
-    }
-  }
-  return {};
+  const auto installed = platform::FirstInstalledFace(design::kWindowFontStandIns);
+  if (!installed) return {};
+  QStringList names;
+  for (const std::string& name : installed->names) names.append(QString::fromStdString(name));
+  return {QString::fromStdString(installed->name), names, installed->coversJapanese};
 }
 
 // The design component that widget is, or is part of (a radio item, an
@@ -98,23 +96,6 @@ bool LoadQtTranslations(const QLocale& locale) {
   QCoreApplication::installTranslator(loaded);
   return true;
 }
-
-const QStringList& WindowFontFaces() {
-  static const QStringList faces = {
-      QStringLiteral("IPAPGothic"),        // fonts-ipafont-gothic, metric-compatible
-      QStringLiteral("IPAexGothic"),       // fonts-ipaexfont-gothic
-      QStringLiteral("VL PGothic"),        // fonts-vlgothic
-      QStringLiteral("TakaoPGothic"),      // fonts-takao-gothic
-      QStringLiteral("Noto Sans CJK JP"),  // fonts-noto-cjk
-      QStringLiteral("UmePGothic"),        // fonts-horai-umefont
-      QStringLiteral("IPAGothic"),         // the fixed-width faces of the same packages
-      QStringLiteral("VL Gothic"),
-      QStringLiteral("Droid Sans Fallback"),  // fonts-droid-fallback
-  };
-  return faces;
-}
-
-QString WindowFontFace() { return ChosenWindowFont().face; }
 
 bool WindowFontCoversJapanese() { return ChosenWindowFont().coversJapanese; }
 

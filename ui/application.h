@@ -25,16 +25,9 @@ void ConfigureApplication();
 // place of any loaded before; false when Qt has none for it.
 bool LoadQtTranslations(const QLocale& locale);
 
-// The faces that stand in for the design font "ＭＳ Ｐゴシック", best first:
-// the Japanese proportional faces Debian packages, closest in metrics first.
-const QStringList& WindowFontFaces();
-
-// The first of WindowFontFaces that is installed, as ConfigureApplication
-// chose it; empty when none is (or before the call).
-QString WindowFontFace();
-
-// Whether that face has Japanese glyphs: only then may the window's fixed
-// texts do without fallback fonts.
+// Whether the face ConfigureApplication chose for the window font (the first
+// installed of design::kWindowFontStandIns) has Japanese glyphs: only then may
+// the window's fixed texts do without fallback fonts.
 bool WindowFontCoversJapanese();
 
 // A control's hint: what the description line shows while the pointer is over

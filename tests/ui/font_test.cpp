@@ -27,6 +27,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "design/font_stand_ins.h"
 #include "platform/font_faces.h"
 #include "ui/application.h"
 #include "ui/main.h"
@@ -75,7 +76,8 @@ int CaptionRoom(const QWidget* widget) {
 
 TEST(WindowFont, IsTheFirstInstalledStandInForTheDesignFont) {
   ASSERT_TRUE(expectedFace.has_value()) << "the suite runs only with the face it expects";
-  EXPECT_EQ(ui::WindowFontFace().toStdString(), ExpectedFace().toStdString());
+  const auto chosen = platform::FirstInstalledFace(design::kWindowFontStandIns);
+  EXPECT_EQ(chosen ? chosen->name : std::string(), ExpectedFace().toStdString());
   if (ExpectedFace().isEmpty()) return;
   const std::vector<std::string> names = ExpectedFaceNames();
   ASSERT_FALSE(names.empty());
@@ -127,6 +129,46 @@ TEST(WindowFont, CaptionsAreSetInAFaceThatHasEveryGlyphOrMayFallBack) {
           << widget->objectName().toStdString() << " U+" << std::hex << static_cast<unsigned>(character);
     }
   }
+}
+
+// The look-up the window font is chosen by, under this run's fonts.
+TEST(InstalledFaces, AreFoundByAnyOfTheirNamesWithCaseAndBlanksIgnored) {
+  if (ExpectedFace().isEmpty()) GTEST_SKIP() << "no Japanese face in this setup";
+  const std::vector<std::string> names = ExpectedFaceNames();
+  ASSERT_FALSE(names.empty());
+  // Its names in other languages too (IPAPGothic is also "IPA Pゴシック").
+  std::vector<std::string> spellings = names;
+  spellings.push_back(ExpectedFace().toUpper().toStdString());
+  spellings.push_back(ExpectedFace().toLower().remove(QLatin1Char(' ')).toStdString());
+  for (const std::string& spelling : spellings) {
+    const auto found = platform::FindInstalledFace(spelling);
+    ASSERT_TRUE(found.has_value()) << spelling;
+    EXPECT_EQ(found->name, spelling);
+    EXPECT_EQ(found->names, names) << spelling;
+    EXPECT_TRUE(found->coversJapanese) << spelling;
+  }
+}
+
+TEST(InstalledFaces, TheFirstInstalledOfAListWinsWhateverItCovers) {
+  // DejaVu Sans comes with every setup the suite runs in.
+  constexpr std::string_view kLatin = "DejaVu Sans";
+  const auto latin = platform::FindInstalledFace(kLatin);
+  ASSERT_TRUE(latin.has_value());
+  EXPECT_FALSE(latin->coversJapanese);
+  EXPECT_NE(std::find(latin->names.begin(), latin->names.end(), std::string(kLatin)), latin->names.end());
+
+  EXPECT_FALSE(platform::FindInstalledFace("No Such Face").has_value());
+  EXPECT_FALSE(platform::FirstInstalledFace({}).has_value());
+  const std::string expected = ExpectedFace().toStdString();
+  const std::string_view missingFirst[] = {"No Such Face", expected.empty() ? kLatin : std::string_view(expected)};
+  const auto found = platform::FirstInstalledFace(missingFirst);
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->name, std::string(missingFirst[1]));
+  const std::string_view latinFirst[] = {kLatin, "IPAPGothic", "VL PGothic", "Noto Sans CJK JP"};
+  const auto first = platform::FirstInstalledFace(latinFirst);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->name, std::string(kLatin));
+  EXPECT_FALSE(first->coversJapanese);
 }
 
 }  // namespace
