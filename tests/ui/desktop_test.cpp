@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSettings>
@@ -143,9 +144,23 @@ TEST(DesktopIntegration, TheWindowBelongsToTheDesktopEntryAndShowsItsIcon) {
   EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.ferrowick.configeditor"));
   const QIcon icon = QApplication::windowIcon();
   ASSERT_FALSE(icon.isNull());
-  for (const int size : {16, 32, 48, 256}) {
-    EXPECT_EQ(icon.pixmap(size, size).size(), QSize(size, size)) << size;
+  // Every size the desktop may take, each from its own image, however the
+  // icon reads them.
+  const QList<int> sizes = {16, 24, 32, 48, 64, 128, 256};
+  QList<QSize> offered;
+  for (const int size : sizes) offered.append(QSize(size, size));
+  EXPECT_EQ(icon.availableSizes(), offered);
+  for (const int size : sizes) {
+    // Compared as a pixmap holds them: premultiplied, as Qt stores translucent images.
+    constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
+    const QImage image =
+        QImage(QStringLiteral(":/icons/ferrowick-config-%1.png").arg(size)).convertToFormat(kFormat);
+    ASSERT_EQ(image.size(), QSize(size, size)) << size;
+    EXPECT_EQ(icon.pixmap(size, size).toImage().convertToFormat(kFormat), image) << size;
+    EXPECT_EQ(icon.actualSize(QSize(size, size)), QSize(size, size)) << size;
   }
+  // A size between two images is the larger one scaled down.
+  EXPECT_EQ(icon.pixmap(40, 40).size(), QSize(40, 40));
   TMainForm form;
   EXPECT_EQ(form.windowIcon().cacheKey(), icon.cacheKey());
 }
