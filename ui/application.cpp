@@ -134,6 +134,10 @@ void ConfigureApplication() {
   ChosenWindowFont() = ChooseWindowFont();
   if (!ChosenWindowFont().face.isEmpty()) QFont::insertSubstitutions(windowFont, ChosenWindowFont().names);
   QFont font(windowFont);
+  // Asked for by the design name, which it does not have, Qt would first have
+  // fontconfig sort every installed font as fallbacks for that name, once for
+  // each font engine; asked for by a name of its own, the face is found at once.
+  if (!ChosenWindowFont().face.isEmpty()) font.setFamilies({ChosenWindowFont().face});
   font.setPixelSize(design::kWindow.fontHeight);
   QApplication::setFont(font);
 }

@@ -20,6 +20,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -128,6 +129,20 @@ TEST(WindowFont, CaptionsAreSetInAFaceThatHasEveryGlyphOrMayFallBack) {
       EXPECT_TRUE(metrics.inFontUcs4(character))
           << widget->objectName().toStdString() << " U+" << std::hex << static_cast<unsigned>(character);
     }
+  }
+}
+
+// The name field shows whatever a user or a file puts there: a character the
+// window's face lacks comes from another font (Georgian is in DejaVu, which
+// every setup has, and in none of the Japanese faces).
+TEST(WindowFont, TheNameFieldTakesCharactersTheWindowFaceLacksFromOtherFonts) {
+  TMainForm form;
+  const auto* name = form.findChild<QLineEdit*>(QStringLiteral("nameEdit"));
+  ASSERT_NE(name, nullptr);
+  constexpr char32_t kGeorgianAn = 0x10D0;
+  EXPECT_TRUE(QFontMetrics(name->font()).inFontUcs4(kGeorgianAn));
+  if (ui::WindowFontCoversJapanese()) {
+    EXPECT_FALSE(QFontMetrics(form.font()).inFontUcs4(kGeorgianAn)) << "the captions' face has it itself";
   }
 }
 
