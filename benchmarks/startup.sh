@@ -44,8 +44,9 @@ awk -F, 'NR > 1 { mean[$1] = $2; median[$1] = $4; cpu[$1] = $5 + $6 }
 # Instruction counts do not depend on what else the machine is doing: the
 # repeatable measure of the same comparison.
 if command -v valgrind >/dev/null; then
+  # The editor ends with exit code 1 offscreen (see above): only the count matters.
   instructions() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null || true; } |
       awk '/Collected/ { print $NF }'
   }
   editor=$(instructions "$work/ferrowick-config")
