@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/design_full_save.h"
 #include "common/temp_dir.h"
 #include "platform/errors.h"
 
@@ -63,24 +64,9 @@ class ConfigFileTest : public testing::Test {
   std::string path_ = dir_ / "config.cfg";
 };
 
-constexpr std::string_view kDesignFile =
-    "[environment]\r\n"
-    "lights = 1\r\nshadow = 1\r\nsoftshadow = 1\r\nheadinfo = 1\r\nowninfo = 1\r\n"
-    "ballmark = 1\r\nvssmark = 1\r\nraderpos = 3\r\nrader_activity = 1\r\n"
-    "mousesensitivity = 0.001000\r\nmousevreverse = 0\r\neyeheight = 130.000000\r\n"
-    "birdeye = 0\r\nballtype = 0\r\nmiddle2view = 1\r\n"
-    "\r\n"
-    "[sound]\r\n"
-    "volume_master = 100\r\nvolume_bgm = 40\r\nvolume_announce = 100\r\nvolume_vss = 60\r\n"
-    "volume_env = 45\r\nvolume_me = 90\r\nvolume_others = 80\r\n3dsound = 1\r\n"
-    "\r\n"
-    "[player]\r\n"
-    "name = Player\r\n"
-    "\r\n";
-
 TEST_F(ConfigFileTest, FullSaveOfDesignValuesIntoMissingFileWritesEveryRowInTableOrder) {
   Save(FakeControls{});
-  EXPECT_EQ(ReadFile(), kDesignFile);
+  EXPECT_EQ(ReadFile(), test_support::DesignFullSave());
 }
 
 TEST_F(ConfigFileTest, NameOnlySaveIntoMissingFileWritesOnlyThePlayerSection) {
@@ -128,19 +114,21 @@ TEST_F(ConfigFileTest, FullSaveKeepsForeignSectionsAndOrderAndUpdatesKnownKeysIn
 
 TEST_F(ConfigFileTest, SaveUsesTheGivenDecimalSeparator) {
   Save(FakeControls{}, ',');
-  const std::string text = ReadFile();
-  EXPECT_NE(text.find("mousesensitivity = 0,001000\r\n"), std::string::npos);
-  EXPECT_NE(text.find("eyeheight = 130,000000\r\n"), std::string::npos);
+  using test_support::WithEntry;
+  EXPECT_EQ(ReadFile(),
+            WithEntry(WithEntry(test_support::DesignFullSave(), "mousesensitivity", "0,001000"), "eyeheight",
+                      "130,000000"));
 }
 
 TEST_F(ConfigFileTest, SavingAFileItJustLoadedKeepsItsBytes) {
-  WriteFile(kDesignFile);
+  const std::string design = test_support::DesignFullSave();
+  WriteFile(design);
   FakeControls controls;
   controls["lights"] = 0;
   controls["raderpos"] = 0;
   Load(controls);
   Save(controls);
-  EXPECT_EQ(ReadFile(), kDesignFile);
+  EXPECT_EQ(ReadFile(), design);
 }
 
 struct LoadCase {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/design_full_save.h"
 #include "editor_test.h"
 
 namespace e2e {
@@ -48,16 +49,12 @@ constexpr Point kWriteButton{8 + 52, 256 + 12};
 // The description group: its frame, caption and the description line.
 constexpr const char* kHintGroupArea = "569x41+8+288";
 
-// What a full save writes when the window holds the design values and Taro
-// as the name, except for volume_bgm at 7: into an empty file, in table order.
-const std::string kDesignSaveWithTaroAndQuietMusic =
-    "[environment]\r\nlights = 1\r\nshadow = 1\r\nsoftshadow = 1\r\nheadinfo = 1\r\nowninfo = 1\r\n"
-    "ballmark = 1\r\nvssmark = 1\r\nraderpos = 3\r\nrader_activity = 1\r\n"
-    "mousesensitivity = 0.001000\r\nmousevreverse = 0\r\neyeheight = 130.000000\r\nbirdeye = 0\r\n"
-    "balltype = 0\r\nmiddle2view = 1\r\n\r\n"
-    "[sound]\r\nvolume_master = 100\r\nvolume_bgm = 7\r\nvolume_announce = 100\r\nvolume_vss = 60\r\n"
-    "volume_env = 45\r\nvolume_me = 90\r\nvolume_others = 80\r\n3dsound = 1\r\n\r\n"
-    "[player]\r\nname = Taro\r\n\r\n";
+// What a full save writes into an empty file, in table order, when the window
+// holds the design values but Taro as the name and volume_bgm at 7.
+std::string DesignSaveWithTaroAndQuietMusic() {
+  using test_support::WithEntry;
+  return WithEntry(WithEntry(test_support::DesignFullSave(), "volume_bgm", "7"), "name", "Taro");
+}
 
 class MainWindowTest : public EditorTest {
  protected:
@@ -290,7 +287,8 @@ TEST_F(MainWindowTest, WriteIntoAVanishedFolderIsShownAndTheWindowGoesOn) {
   // The values loaded from the vanished file are still in the window.
   fs::create_directory(folder);
   X().PressKeys(window, {"Return"});
-  EXPECT_EQ(WaitForFile(game, kDesignSaveWithTaroAndQuietMusic), kDesignSaveWithTaroAndQuietMusic);
+  const std::string expected = DesignSaveWithTaroAndQuietMusic();
+  EXPECT_EQ(WaitForFile(game, expected), expected);
   X().Close(window);
 
   EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
@@ -353,7 +351,7 @@ TEST_F(MainWindowTest, SetFileButtonLoadsTheChosenFileAndTheWriteButtonWritesIt)
   const std::string second = Path("second.cfg");
   const std::string firstText = "[player]\r\nname = Jiro\r\n";
   WriteFile(first, firstText);
-  WriteFile(second, "[sound]\r\nvolume_bgm = 7\r\n[player]\r\nname = Taro\r\n");
+  WriteFile(second, "[sound]\r\nvolume_master = 100\r\nvolume_bgm = 7\r\n[player]\r\nname = Taro\r\n");
   WriteFile(StateFile(), StateFileText(100, 100, first));
   Start({});
   const WindowId window = MainWindow();
@@ -378,16 +376,11 @@ TEST_F(MainWindowTest, SetFileButtonLoadsTheChosenFileAndTheWriteButtonWritesIt)
   EXPECT_EQ(Title(window), CaptionFor(second));
 
   Click(window, kWriteButton);
-  // The second file's values on top of the design values: the first file's
-  // name was replaced by the second's.
-  const std::string expected =
-      "[sound]\r\nvolume_bgm = 7\r\nvolume_master = 100\r\nvolume_announce = 100\r\nvolume_vss = 60\r\n"
-      "volume_env = 45\r\nvolume_me = 90\r\nvolume_others = 80\r\n3dsound = 1\r\n\r\n"
-      "[player]\r\nname = Taro\r\n\r\n"
-      "[environment]\r\nlights = 1\r\nshadow = 1\r\nsoftshadow = 1\r\nheadinfo = 1\r\nowninfo = 1\r\n"
-      "ballmark = 1\r\nvssmark = 1\r\nraderpos = 3\r\nrader_activity = 1\r\n"
-      "mousesensitivity = 0.001000\r\nmousevreverse = 0\r\neyeheight = 130.000000\r\nbirdeye = 0\r\n"
-      "balltype = 0\r\nmiddle2view = 1\r\n\r\n";
+  // The second file's values on top of the design values (the first file's
+  // name was replaced by the second's), its sections first, then the missing one.
+  const std::string values = DesignSaveWithTaroAndQuietMusic();
+  const std::string expected = test_support::SectionOf(values, "sound") + test_support::SectionOf(values, "player") +
+                               test_support::SectionOf(values, "environment");
   EXPECT_EQ(WaitForFile(second, expected), expected);
   X().Close(window);
 

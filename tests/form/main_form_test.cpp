@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/design_full_save.h"
 #include "common/expect_error.h"
 #include "common/fake_view.h"
 #include "common/temp_dir.h"
@@ -111,9 +112,7 @@ TEST_F(MainFormTest, WriteWithAFileSavesEveryRowFromTheControls) {
   view.SetValue(config::SettingId::volume_bgm, 33);
   form.SaveConfigFileButtonClick();
   EXPECT_EQ(view.calls, Calls{});
-  const std::string written = ReadBytes(fileA);
-  EXPECT_NE(written.find("volume_bgm = 33\r\n"), std::string::npos) << written;
-  EXPECT_NE(written.find("name = Player\r\n"), std::string::npos) << written;
+  EXPECT_EQ(ReadBytes(fileA), test_support::WithEntry(test_support::DesignFullSave(), "volume_bgm", "33"));
 }
 
 TEST_F(MainFormTest, TheNameOnlySaveWritesTheNameAlone) {

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/design_full_save.h"
 #include "form/rules.h"
 #include "platform/errors.h"
 #include "window_test_support.h"
@@ -67,12 +68,8 @@ TEST_F(Behaviour, WriteWithAFileSavesEverythingQuietly) {
 
   EXPECT_TRUE(dialogs.calls.empty());
   EXPECT_EQ(form.windowTitle(), caption);
-  const std::string saved = ReadBytes(file);
-  for (const char* line : {"keep = me\r\n", "birdeye = 1\r\n", "lights = 1\r\n", "mousesensitivity = 0.001000\r\n",
-                           "eyeheight = 130.000000\r\n", "raderpos = 3\r\n", "volume_bgm = 40\r\n",
-                           "name = Player\r\n"}) {
-    EXPECT_NE(saved.find(line), std::string::npos) << line << " in " << saved;
-  }
+  EXPECT_EQ(ReadBytes(file),
+            "[other]\r\nkeep = me\r\n\r\n" + test_support::WithEntry(test_support::DesignFullSave(), "birdeye", "1"));
 }
 
 TEST_F(Behaviour, LoadingAThenBNamesOnlyBAndKeysMissingFromBKeepAsValues) {

@@ -20,6 +20,43 @@ expect_file() {
   fi
 }
 
+# Compares a file with the bytes of another.
+expect_same() {
+  local what=$1 file=$2 expected=$3
+  if ! cmp -s "$file" "$expected"; then
+    fail "$what: $(cmp "$file" "$expected" 2>&1); $(od -c "$file" 2>&1 | head -20)"
+  fi
+}
+
+# Prints the full save of the design values (the file given, which the C++
+# suites compare with too) with the entries given as KEY=VALUE in place of
+# theirs; fails when a key is not exactly one of its lines.
+design_save() {
+  local golden=$1
+  shift
+  LC_ALL=C awk -v edits="$(printf '%s\n' "$@")" '
+    BEGIN {
+      n = split(edits, pairs, "\n")
+      for (i = 1; i <= n; i++) {
+        if (pairs[i] == "") continue
+        at = index(pairs[i], "=")
+        value[substr(pairs[i], 1, at - 1)] = substr(pairs[i], at + 1)
+      }
+    }
+    {
+      at = index($0, " = ")
+      key = at ? substr($0, 1, at - 1) : ""
+      if (key in value) {
+        print key " = " value[key] "\r"
+        seen[key]++
+      } else {
+        print
+      }
+    }
+    END { for (key in value) if (seen[key] != 1) { print "no single entry " key > "/dev/stderr"; exit 1 } }
+  ' "$golden"
+}
+
 # A fresh folder with the editor in it; sets dir, state, cfg and their Windows names.
 fresh() {
   case=$1

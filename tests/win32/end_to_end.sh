@@ -2,11 +2,13 @@
 # End-to-end tests of the Windows executable under Wine: it is started as a
 # user or another program would start it and driven with xdotool. Needs
 # DISPLAY, WINEPREFIX and Japanese settings (scripts/test-windows.sh).
-# Arguments: the editor's .exe, the exact-command-line launcher's .exe, the probe's .exe.
+# Arguments: the editor's .exe, the exact-command-line launcher's .exe, the probe's .exe,
+# the full save of the design values (tests/common/design_full_save.cfg).
 set -uo pipefail
 editor=$1
 launcher=$2
 probe=$3
+design_full_save=$4
 source "$(dirname "$0")/common.sh"
 
 # --- Command-line mode: exact command lines through CreateProcessA -----------
@@ -54,7 +56,19 @@ expect_file "configuration file untouched" "$cfg" "[player]\r\nname=Old\r\n"
 
 # --- A full save from the window, then the state file at exit -----------------
 fresh full-save
-printf '[other]\r\nx=1\r\n[sound]\r\nvolume_bgm = 7\r\n[environment]\r\nraderpos=1\r\nmousesensitivity=0.0025\r\n' >"$cfg"
+# A foreign section first, two sections holding a few values apart from the
+# design values (the radar's exchanged index, a real in short form), a missing
+# one: the known entries stay where they are, the others follow in table
+# order, the missing section comes last.
+{
+  printf '[other]\r\nx=1\r\n[environment]\r\nlights=1\r\nshadow =0\r\nsoftshadow=1\r\nheadinfo=1\r\nowninfo=1\r\n'
+  printf 'ballmark=1\r\nvssmark=1\r\nraderpos=1\r\nrader_activity=1\r\nmousesensitivity=0.0025\r\n'
+  printf '[sound]\r\nvolume_master  =  70\r\n'
+} >"$cfg"
+{
+  printf '[other]\r\nx = 1\r\n\r\n'
+  design_save "$design_full_save" shadow=0 raderpos=1 mousesensitivity=0.002500 volume_master=70
+} >"$dir/expected" || fail "the design values' full save lacks an entry"
 write_state 60 70 "$wincfg"
 wine "$dir/ferrowick-config.exe" >"$dir/out" 2>&1 &
 pid=$!
@@ -62,12 +76,8 @@ if id=$(wait_window "Ferrowick Config Editor - Z:"); then
   sleep 1
   # Enter with the focus in the name field is the write button.
   press "$id" Return
-  for _ in $(seq 1 100); do grep -q lights "$cfg" && break; sleep 0.1; done
-  expect_file "full save" "$cfg" "[other]\r\nx = 1\r\n\r\n[sound]\r\nvolume_bgm = 7\r\nvolume_master = 100\r\n\
-volume_announce = 100\r\nvolume_vss = 60\r\nvolume_env = 45\r\nvolume_me = 90\r\nvolume_others = 80\r\n3dsound = 1\r\n\r\n\
-[environment]\r\nraderpos = 1\r\nmousesensitivity = 0.002500\r\nlights = 1\r\nshadow = 1\r\nsoftshadow = 1\r\nheadinfo = 1\r\n\
-owninfo = 1\r\nballmark = 1\r\nvssmark = 1\r\nrader_activity = 1\r\nmousevreverse = 0\r\neyeheight = 130.000000\r\n\
-birdeye = 0\r\nballtype = 0\r\nmiddle2view = 1\r\n\r\n[player]\r\nname = Player\r\n\r\n"
+  for _ in $(seq 1 100); do cmp -s "$cfg" "$dir/expected" && break; sleep 0.1; done
+  expect_same "full save" "$cfg" "$dir/expected"
   press "$id" alt+F4
 else
   fail "no window: $(cat "$dir/out")"
