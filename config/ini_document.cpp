@@ -96,24 +96,18 @@ std::pair<std::string_view, std::string_view> SplitSection(std::string_view asRe
 IniDocument::IniDocument(std::string fileName) : fileName_(std::move(fileName)) {}
 
 IniDocument IniDocument::Open(const std::string& fileName) {
-  IniDocument doc(fileName);
-  if (fileName.empty() || !platform::IsExistingFile(fileName)) return doc;
-  doc.ParseText(std::make_shared<const std::string>(platform::ReadWholeFile(fileName)));
-  return doc;
+  if (fileName.empty() || !platform::IsExistingFile(fileName)) return IniDocument(fileName);
+  return Parse(platform::ReadWholeFile(fileName), fileName);
 }
 
-IniDocument IniDocument::Parse(std::string_view text, std::string fileName) {
+IniDocument IniDocument::Parse(std::string text, std::string fileName) {
   IniDocument doc(std::move(fileName));
-  doc.ParseText(std::make_shared<const std::string>(text));
+  doc.text_ = std::make_shared<const std::string>(std::move(text));
+  doc.ParseText();
   return doc;
 }
 
-const std::string& IniDocument::FileName() const { return fileName_; }
-
-bool IniDocument::HasByteOrderMark() const { return byteOrderMark_; }
-
-void IniDocument::ParseText(std::shared_ptr<const std::string> owned) {
-  text_ = std::move(owned);
+void IniDocument::ParseText() {
   std::string_view text = *text_;
   // A byte-order mark is set aside, so that the first header is still seen.
   byteOrderMark_ = text.starts_with(kByteOrderMark);
@@ -293,14 +287,6 @@ std::string IniDocument::Render(Form form) const {
 std::string IniDocument::PlainText() const { return Render(Form::Plain); }
 
 std::string IniDocument::SpacedText() const { return Render(Form::Spaced); }
-
-void IniDocument::CopyLines(std::vector<std::string>& lines) const {
-  for (std::size_t i = 0; i < sections_.size(); ++i) {
-    lines.push_back("[" + std::string(SectionName(i)) + "]");
-    ForEachLine(sections_[i], [&lines](const Line& line) { AppendLine(lines.emplace_back(), line, false); });
-    lines.emplace_back();
-  }
-}
 
 void IniDocument::SavePlain() const { platform::ReplaceFileContent(fileName_, PlainText()); }
 

@@ -50,16 +50,12 @@ class IniDocument {
   // An empty document for fileName; nothing is read.
   explicit IniDocument(std::string fileName = {});
 
-  // A document filled from the file; a missing file, an empty name or a
-  // directory give an empty document. Throws platform::EFOpenError.
+  // A document parsed from the file's whole text; a missing file, an empty
+  // name or a directory give an empty document. SavePlain writes there.
+  // Throws platform::EFOpenError.
   static IniDocument Open(const std::string& fileName);
-  // A document parsed from text, as Open would parse a file holding it.
-  static IniDocument Parse(std::string_view text, std::string fileName = {});
-
-  // The name given to Open or the constructor; SavePlain writes there.
-  const std::string& FileName() const;
-  // True when the text read began with the UTF-8 byte-order mark.
-  bool HasByteOrderMark() const;
+  // A document parsed from text, which it keeps; SavePlain writes to fileName.
+  static IniDocument Parse(std::string text, std::string fileName = {});
 
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const;
@@ -70,8 +66,6 @@ class IniDocument {
 
   std::string PlainText() const;
   std::string SpacedText() const;
-  // Appends the plain form's lines, without their CR LF, to lines.
-  void CopyLines(std::vector<std::string>& lines) const;
   // Replaces the document's file by the plain form, through the safe writer.
   // Throws platform::EFCreateError or platform::EWriteError.
   void SavePlain() const;
@@ -93,7 +87,7 @@ class IniDocument {
   };
   enum class Form { Plain, Spaced };
 
-  void ParseText(std::shared_ptr<const std::string> owned);
+  void ParseText();
   std::string_view SectionName(std::size_t section) const;
   std::optional<std::size_t> FindSection(std::string_view name) const;
   // The section as lines that a write can change.

@@ -26,10 +26,7 @@ namespace config {
 
 class NameIndex {
  public:
-  // The number of items added since the last Clear.
-  std::size_t Count() const { return hashes_.size(); }
-
-  // Adds item Count(), of this name.
+  // Adds the next item, of this name: the first since the last Clear is 0.
   void Add(std::string_view name) { hashes_.push_back(Hash(name)); }
 
   // The last item whose name, nameOf(item), equals name.

@@ -1,6 +1,7 @@
 #pragma once
-// A document's written forms made the long way, through a line list, to hold
-// the document's own renderer to.
+// A document's spaced form made the long way, to hold the document's own
+// renderer to: the plain form's lines through the entry spacing pass of a
+// line list.
 
 #include <string>
 
@@ -9,15 +10,9 @@
 
 namespace config_test {
 
-inline std::string PlainByLineList(const config::IniDocument& doc) {
-  LineList lines;
-  CopyLines(doc, lines);
-  return lines.Text();
-}
-
 inline std::string SpacedByLineList(const config::IniDocument& doc) {
   LineList lines;
-  CopyLines(doc, lines);
+  lines.SetText(doc.PlainText());
   ApplyEntrySpacing(lines);
   return lines.Text();
 }

@@ -19,12 +19,10 @@
 
 namespace {
 
-using config_test::PlainByLineList;
 using config_test::SpacedByLineList;
 
 using namespace std::string_literals;
 using config::IniDocument;
-using config_test::LineList;
 using test_support::ReadBytes;
 using test_support::TempDir;
 using test_support::WriteBytes;
@@ -32,7 +30,10 @@ using test_support::WriteBytes;
 constexpr std::string_view kDefault = "<default>";
 
 
-void SaveSpacedText(const IniDocument& doc) { platform::ReplaceFileContent(doc.FileName(), doc.SpacedText()); }
+// The spaced write as the configuration file gets it.
+void SaveSpacedText(const std::string& file, const IniDocument& doc) {
+  platform::ReplaceFileContent(file, doc.SpacedText());
+}
 
 // ---------------------------------------------------------------- lookup
 
@@ -110,7 +111,6 @@ class PlainFormTest : public testing::TestWithParam<FormRow> {};
 TEST_P(PlainFormTest, ParsesToThePlainForm) {
   const FormRow& row = GetParam();
   const IniDocument doc = IniDocument::Parse(row.text);
-  EXPECT_EQ(PlainByLineList(doc), row.plain);
   EXPECT_EQ(doc.PlainText(), row.plain);
   // The direct spaced form equals the one made through a line list.
   EXPECT_EQ(doc.SpacedText(), SpacedByLineList(doc));
@@ -265,7 +265,8 @@ TEST(WriteStringTest, NamesAndValuesAreNeverRefused) {
   EXPECT_EQ(doc.ReadString("a b", "k", kDefault), "q=v=w");
   EXPECT_EQ(doc.ReadString("s", "key", kDefault), "line\r\nbreak\0nul"s);
   EXPECT_EQ(doc.PlainText(), "[]\r\n=\r\n\r\n[a b]\r\nk=q=v=w\r\n\r\n[s]\r\nkey=line\r\nbreak\0nul\r\n\r\n"s);
-  EXPECT_EQ(doc.SpacedText(), SpacedByLineList(doc));
+  // A value's line break is written as it is; only the line's first "=" is respaced.
+  EXPECT_EQ(doc.SpacedText(), "[]\r\n = \r\n\r\n[a b]\r\nk = q=v=w\r\n\r\n[s]\r\nkey = line\r\nbreak\0nul\r\n\r\n"s);
 }
 
 TEST(WriteStringTest, WrittenLineShapedLikeAHeaderIsNotRespaced) {
@@ -282,15 +283,6 @@ TEST(WriteStringTest, ClearLeavesOnlyLaterWrites) {
   EXPECT_EQ(doc.ReadString("MainForm", "Left", kDefault), kDefault);
   doc.WriteString("Settings", "Filename", "y");
   EXPECT_EQ(doc.PlainText(), "[Settings]\r\nFilename=y\r\n\r\n");
-  EXPECT_EQ(doc.FileName(), "state.ini");
-}
-
-TEST(WriteStringTest, CopyLinesAppendsToTheList) {
-  const IniDocument doc = IniDocument::Parse("[s]\r\na = 1\r\n");
-  LineList lines;
-  lines.Append("kept");
-  config_test::CopyLines(doc, lines);
-  EXPECT_EQ(lines.Text(), "kept\r\n[s]\r\na=1\r\n\r\n");
 }
 
 TEST(WriteStringTest, CopiesOfADocumentAreIndependent) {
@@ -416,7 +408,6 @@ TEST(OpenTest, NothingToReadGivesAnEmptyDocument) {
   WriteBytes(dir / "empty.cfg", "");
   for (const std::string& name : {dir / "missing.cfg", std::string(), dir.path(), dir / "empty.cfg"}) {
     const IniDocument doc = IniDocument::Open(name);
-    EXPECT_EQ(doc.FileName(), name);
     EXPECT_EQ(doc.PlainText(), "") << name;
   }
 }
@@ -459,7 +450,7 @@ TEST(OpenTest, FileInTheSpacedFormIsUnchangedByLoadAndSave) {
   IniDocument doc = IniDocument::Open(file);
   EXPECT_EQ(doc.SpacedText(), text);
   doc.WriteString("player", "name", "Taro");
-  SaveSpacedText(doc);
+  SaveSpacedText(file, doc);
   EXPECT_EQ(ReadBytes(file), "[environment]\r\nlights = 1\r\n\r\n[player]\r\nname = Taro\r\nteam = 2\r\n\r\n");
 }
 
@@ -521,27 +512,19 @@ TEST(SaveTest, ClearKeepsTheByteOrderMark) {
   EXPECT_EQ(ReadBytes(file), "\xEF\xBB\xBF[MainForm]\r\nLeft=2\r\n\r\n");
 }
 
-// The spaced write as the configuration file gets it: copy, respace, write.
-void SaveSpaced(const IniDocument& doc) {
-  LineList lines;
-  config_test::CopyLines(doc, lines);
-  config_test::ApplyEntrySpacing(lines);
-  lines.WriteLines(doc.FileName());
-}
-
 TEST(SaveTest, ConfigurationFileSurvivesLoadAndSave) {
   TempDir dir;
   const std::string file = dir / "config.cfg";
   WriteBytes(file,
              "; game options\r\n[environment]\r\nLights = 1\r\nshadow=0\r\nshadow=1\r\n\r\n"
              "[sound]\nvolume_bgm\t=\t40\n# note\nurl = http://x/?a=b\n[environment]\rbirdeye = 0\r");
-  SaveSpaced(IniDocument::Open(file));
+  SaveSpacedText(file, IniDocument::Open(file));
   const std::string once = ReadBytes(file);
   EXPECT_EQ(once,
             "[environment]\r\nLights = 1\r\nshadow = 0\r\nshadow = 1\r\n\r\n"
             "[sound]\r\nvolume_bgm = 40\r\n# note\r\nurl = http://x/?a=b\r\n\r\n"
             "[environment]\r\nbirdeye = 0\r\n\r\n");
-  SaveSpaced(IniDocument::Open(file));
+  SaveSpacedText(file, IniDocument::Open(file));
   EXPECT_EQ(ReadBytes(file), once);
   EXPECT_EQ(IniDocument::Open(file).SpacedText(), once);
 }
@@ -553,7 +536,7 @@ TEST(SaveTest, HeaderHoldingEqualsStaysOverRepeatedSaves) {
   for (int round = 0; round < 3; ++round) {
     IniDocument doc = IniDocument::Open(file);
     EXPECT_EQ(doc.ReadString("a=b", "x", kDefault), "1") << "round " << round;
-    SaveSpaced(doc);
+    SaveSpacedText(file, doc);
     EXPECT_EQ(ReadBytes(file), "[a=b]\r\nx = 1\r\n\r\n") << "round " << round;
   }
 }
@@ -564,10 +547,10 @@ TEST(SaveTest, ByteOrderMarkIsKeptOverLoadAndSave) {
   WriteBytes(file, "\xEF\xBB\xBF[player]\r\nname=Taro\r\n");
   for (int round = 0; round < 2; ++round) {
     IniDocument doc = IniDocument::Open(file);
-    EXPECT_TRUE(doc.HasByteOrderMark());
+    EXPECT_TRUE(doc.PlainText().starts_with("\xEF\xBB\xBF")) << "the mark is seen";
     EXPECT_EQ(doc.ReadString("player", "name", kDefault), "Taro");
     doc.WriteString("player", "name", "Taro");
-    SaveSpaced(doc);
+    SaveSpacedText(file, doc);
     EXPECT_EQ(ReadBytes(file), "\xEF\xBB\xBF[player]\r\nname = Taro\r\n\r\n");
   }
   IniDocument doc = IniDocument::Open(file);
@@ -611,7 +594,7 @@ TEST(BadInputTest, BinaryFileOpensAndSavesWithoutLoss) {
   bytes.insert(0, "[s]\n");
   WriteBytes(file, bytes);
   const IniDocument doc = IniDocument::Open(file);
-  SaveSpaced(doc);
+  SaveSpacedText(file, doc);
   const IniDocument again = IniDocument::Open(file);
   EXPECT_EQ(again.PlainText(), doc.PlainText());
   EXPECT_GT(doc.PlainText().size(), bytes.size() / 2);
@@ -633,7 +616,6 @@ TEST(BadInputTest, RandomTextSurvivesTheSpacedForm) {
     if (seed % 3 == 0) doc.WriteString("Sec", "key", "value");
     const std::string spaced = doc.SpacedText();
     ASSERT_EQ(spaced, SpacedByLineList(doc)) << "seed " << seed;
-    ASSERT_EQ(doc.PlainText(), PlainByLineList(doc)) << "seed " << seed;
     ASSERT_EQ(IniDocument::Parse(spaced).PlainText(), doc.PlainText()) << "seed " << seed;
   }
 }

@@ -13,17 +13,11 @@
 #include <vector>
 
 #include "config/ini_document.h"
-#include "line_list.h"
 #include "common/temp_dir.h"
-#include "document_forms.h"
 
 namespace {
 
-using config_test::PlainByLineList;
-using config_test::SpacedByLineList;
-
 using config::IniDocument;
-using config_test::LineList;
 
 // ------------------------------------------------------------- the model
 
@@ -300,9 +294,7 @@ void Exercise(Generator& random, IniDocument& doc, Model& model, unsigned seed) 
     }
   }
   ASSERT_EQ(doc.PlainText(), model.Plain()) << "seed " << seed;
-  ASSERT_EQ(PlainByLineList(doc), model.Plain()) << "seed " << seed;
   ASSERT_EQ(doc.SpacedText(), model.Spaced()) << "seed " << seed;
-  ASSERT_EQ(SpacedByLineList(doc), model.Spaced()) << "seed " << seed;
 }
 
 TEST(IniReferenceTest, ParsedDocumentsMatchTheModel) {

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "config/ini_document.h"
 #include "config/text_lines.h"
 #include "platform/files.h"
 
@@ -68,15 +67,6 @@ inline void ApplyEntrySpacing(LineList& lines) {
     line.replace(equals, 1, " = ");
     lines.Replace(i, line);
   }
-}
-
-// Appends the document's plain form to lines; a document read with a
-// byte-order mark gives the list one.
-inline void CopyLines(const config::IniDocument& doc, LineList& lines) {
-  std::vector<std::string> copied;
-  doc.CopyLines(copied);
-  for (const std::string& line : copied) lines.Append(line);
-  if (doc.HasByteOrderMark()) lines.SetByteOrderMark(true);
 }
 
 }  // namespace config_test

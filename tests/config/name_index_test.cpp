@@ -26,7 +26,6 @@ class Names {
   std::optional<std::size_t> Find(std::string_view name) const {
     return index_.Find(name, [this](std::size_t item) { return std::string_view(names_[item]); });
   }
-  NameIndex& Index() { return index_; }
 
  private:
   std::vector<std::string> names_;
@@ -63,12 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
                     FindRow{"HighBytesMatchExactly", {"\x81\x40", "\xE0z"}, "\xE0z", 1}),
     [](const testing::TestParamInfo<FindRow>& info) { return std::string(info.param.name); });
 
-TEST(NameIndexTest, ClearForgetsEveryItem) {
-  Names names;
-  names.Add("a");
-  names.Index().Clear();
-  EXPECT_EQ(names.Index().Count(), 0u);
-  EXPECT_EQ(names.Find("a"), std::nullopt);
+TEST(NameIndexTest, ClearForgetsEveryItemAndNumbersFromZeroAgain) {
+  NameIndex index;
+  const std::vector<std::string> before{"a", "b"};
+  for (const std::string& name : before) index.Add(name);
+  index.Clear();
+  EXPECT_EQ(index.Find("a", [&](std::size_t item) { return std::string_view(before.at(item)); }), std::nullopt);
+  const std::vector<std::string> after{"b"};
+  index.Add(after[0]);
+  EXPECT_EQ(index.Find("b", [&](std::size_t item) { return std::string_view(after.at(item)); }), 0u);
 }
 
 // Seeded random names from a small set, so that many are equal, against a
@@ -100,7 +102,6 @@ TEST(NameIndexTest, AgreesWithAScanOfEveryName) {
     }
     ASSERT_EQ(names.Find(wanted), expected) << "step " << step << ": " << wanted;
   }
-  EXPECT_EQ(names.Index().Count(), all.size());
 }
 
 }  // namespace

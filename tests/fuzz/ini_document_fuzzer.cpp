@@ -108,8 +108,6 @@ class Model {
     return text;
   }
 
-  bool HasByteOrderMark() const { return byteOrderMark_; }
-
  private:
   struct Section {
     std::string name;
@@ -148,7 +146,6 @@ class Model {
 };
 
 void CheckAgainst(const IniDocument& doc, const Model& model) {
-  FUZZ_CHECK(doc.HasByteOrderMark() == model.HasByteOrderMark());
   FUZZ_CHECK_BYTES(doc.PlainText(), model.Plain());
   FUZZ_CHECK_BYTES(doc.SpacedText(), model.Spaced());
 }
@@ -168,7 +165,7 @@ std::vector<std::string_view> EditFields(std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
-  const IniDocument doc = IniDocument::Parse(input);
+  const IniDocument doc = IniDocument::Parse(std::string(input));
   const Model model(input);
   CheckAgainst(doc, model);
   const std::string plain = doc.PlainText();
@@ -177,7 +174,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The plain form parses to the same document.
   const IniDocument fromPlain = IniDocument::Parse(plain);
   FUZZ_CHECK_BYTES(fromPlain.PlainText(), plain);
-  FUZZ_CHECK(fromPlain.HasByteOrderMark() == doc.HasByteOrderMark());
 
   // So does the spaced form, which written again unedited keeps its bytes.
   const IniDocument fromSpaced = IniDocument::Parse(spaced);

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Split model = SplitModel(input);
   CheckLines(Scan(input), model.lines);
 
-  const std::string plain = config::IniDocument::Parse(input).PlainText();
+  const std::string plain = config::IniDocument::Parse(std::string(input)).PlainText();
   for (const std::string_view lineBreak : {"\r\n", "\n", "\r"}) {
     const std::string joined = Join(model, lineBreak);
     CheckLines(Scan(joined), model.lines);
