@@ -161,7 +161,7 @@ TEST_F(NameEditLimit, TypingStopsAt24CodePageBytes) {
     Type(edit, row.typed);
     EXPECT_EQ(edit->text(), row.kept);
     EXPECT_EQ(form.Text(this->row), platform::CodePageFromDisplay(row.kept.toStdString()).value());
-    EXPECT_LE(form.Text(this->row).size(), 24u);
+    EXPECT_LE(form.Text(this->row).size(), static_cast<std::size_t>(config::SettingOf(config::kPlayerName).max));
   }
 }
 

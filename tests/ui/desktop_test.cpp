@@ -18,6 +18,8 @@
 #include <QSettings>
 #include <QToolButton>
 
+#include "config/settings.h"
+#include "design/window.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/radio_group.h"
@@ -174,7 +176,10 @@ TEST(DesktopIntegration, ScreenReadersGetEachControlsHintAsItsDescription) {
     ++described;
     EXPECT_EQ(widget->accessibleDescription(), hint) << widget->objectName().toStdString();
   }
-  EXPECT_EQ(described, 24 + 2 + 2) << "every setting control, the edits beside the up-downs, both buttons";
+  const auto upDowns = std::ranges::count_if(
+      config::kSettings, [](const config::Setting& row) { return design::KindOf(row.encoding) == design::Kind::UpDown; });
+  EXPECT_EQ(described, static_cast<std::ptrdiff_t>(config::kSettingCount) + upDowns + 2)
+      << "every setting control, the edits beside the up-downs, both buttons";
   // The parts that take the focus speak for their control.
   const auto* radar = ui_test::Child<ui::RadioGroup>(form, "raderposRadioGroup");
   for (const QRadioButton* item : radar->findChildren<QRadioButton*>()) {
