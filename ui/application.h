@@ -9,7 +9,6 @@
 
 #include <QLocale>
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
