@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "design/text_rules.h"
+#include "form/name_field.h"
 #include "platform/codepage.h"
 
 namespace form {
@@ -111,37 +112,27 @@ Point ReachablePlace(Point remembered, const Frame& frame, std::span<const Scree
           Clamp(remembered.y, frame.height, area.top, area.height)};
 }
 
-namespace {
-
-std::string Utf8(std::u16string_view text) {
-  std::string utf8;
-  utf8.reserve(text.size() * 3);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t code = text[i];
-    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-    }
-    if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;  // a lone surrogate is no character
-    if (code < 0x80) {
-      utf8 += static_cast<char>(code);
-    } else if (code < 0x800) {
-      utf8 += static_cast<char>(0xC0 | (code >> 6));
-      utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      utf8 += static_cast<char>(0xE0 | (code >> 12));
-      utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      utf8 += static_cast<char>(0xF0 | (code >> 18));
-      utf8 += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return utf8;
+design::Bounds Scaled(const design::Bounds& bounds, int textHeight) {
+  return {Scaled(bounds.left, textHeight), Scaled(bounds.top, textHeight), Scaled(bounds.width, textHeight),
+          Scaled(bounds.height, textHeight)};
 }
 
-}  // namespace
+design::Bounds ClientBounds(std::size_t index, int textHeight) {
+  design::Bounds place = Scaled(design::kLayout[index].bounds, textHeight);
+  if (!design::kLayout[index].parent.empty()) {
+    const design::Bounds parent = ClientBounds(design::IndexOf(design::kLayout[index].parent), textHeight);
+    place.left += parent.left;
+    place.top += parent.top;
+  }
+  return place;
+}
+
+int LabelRoom(std::size_t index, int textHeight) {
+  // Up to the inner edge of the group box, two pixels inside its frame.
+  const design::Component& part = design::kLayout[index];
+  if (part.parent.empty()) return Scaled(design::kWindow.clientWidth - part.bounds.left, textHeight);
+  return Scaled(design::kLayout[design::IndexOf(part.parent)].bounds.width - 2 - part.bounds.left, textHeight);
+}
 
 std::optional<Edited> LimitNameEdit(std::u16string_view previous, std::u16string_view proposed, std::size_t cursor,
                                     std::size_t maxBytes) {

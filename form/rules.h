@@ -88,6 +88,31 @@ constexpr int Scaled(int length, int textHeight) {
                                        : (product - designHeight / 2) / designHeight);
 }
 
+design::Bounds Scaled(const design::Bounds& bounds, int textHeight);
+
+// Component `index`'s place in the window's client area (design places are
+// relative to the parent group box), scaled for textHeight.
+design::Bounds ClientBounds(std::size_t index, int textHeight);
+
+// The most label `index` can show before the edge of the window or of the
+// group box that holds it cuts it off, scaled for textHeight.
+int LabelRoom(std::size_t index, int textHeight);
+
+// The design component under client point `at`: the last shown row whose
+// place holds it, the innermost; std::size(kLayout) when none does.
+template <typename Shown>
+std::size_t ComponentAt(Point at, int textHeight, Shown&& shown) {
+  std::size_t found = std::size(design::kLayout);
+  for (std::size_t index = 0; index < std::size(design::kLayout); ++index) {
+    const design::Bounds place = ClientBounds(index, textHeight);
+    if (at.x >= place.left && at.x < place.left + place.width && at.y >= place.top &&
+        at.y < place.top + place.height && shown(index)) {
+      found = index;
+    }
+  }
+  return found;
+}
+
 // The place of item `item` of a radio group of width x height pixels (font
 // textHeight high) with `count` items, relative to the group: the items fill
 // design::kRadioColumns columns top to bottom, then left to right, sharing the

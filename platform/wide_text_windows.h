@@ -1,5 +1,6 @@
 #pragma once
-// UTF-16 to and from a code page, for the *_windows.cpp files of this layer.
+// UTF-16 to and from a code page, for the *_windows.cpp files of this layer
+// and the Win32 front end's file names.
 // File names are UTF-8 in the program on every system; the system takes and
 // gives them as UTF-16.
 

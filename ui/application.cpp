@@ -26,8 +26,6 @@
 namespace ui {
 namespace {
 
-constexpr char kHintProperty[] = "ferrowickHint";
-
 struct WindowFontChoice {
   QString face;
   QStringList names;  // every name of the face: Qt knows it by the locale's one
@@ -161,23 +159,10 @@ bool LoadQtTranslations(const QLocale& locale) {
 
 bool WindowFontCoversJapanese() { return ChosenWindowFont().coversJapanese; }
 
-void SetHint(QWidget* widget, const QString& hint) {
-  widget->setProperty(kHintProperty, hint);
-  // Screen readers announce what the description line would show, for the
-  // control and for the parts of it that take the focus (radio items, arrows).
-  const QString description = GetLongHint(hint);
+void DescribeByHint(QWidget* widget, std::string_view hint) {
+  const QString description = Utf8(design::GetLongHint(hint));
   widget->setAccessibleDescription(description);
-  for (QWidget* part : widget->findChildren<QWidget*>()) {
-    if (HintOf(part).isEmpty()) part->setAccessibleDescription(description);
-  }
-}
-
-QString HintOf(const QWidget* widget) { return widget->property(kHintProperty).toString(); }
-
-QString GetLongHint(const QString& hint) {
-  const QByteArray text = hint.toUtf8();
-  const std::string_view longPart = design::GetLongHint(std::string_view(text.constData(), text.size()));
-  return QString::fromUtf8(longPart.data(), static_cast<qsizetype>(longPart.size()));
+  for (QWidget* part : widget->findChildren<QWidget*>()) part->setAccessibleDescription(description);
 }
 
 Application& Application::Instance() {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <QLocale>
 #include <QString>
@@ -29,13 +30,10 @@ bool LoadQtTranslations(const QLocale& locale);
 // the window's fixed texts do without fallback fonts.
 bool WindowFontCoversJapanese();
 
-// A control's hint: what the description line shows while the pointer is over
-// it. Kept apart from Qt's tool tips, so no hint ever pops up.
-void SetHint(QWidget* widget, const QString& hint);
-QString HintOf(const QWidget* widget);
-
-// The long part of a hint: the text after the first "|", or the whole text.
-QString GetLongHint(const QString& hint);
+// Gives widget, and the parts of it that take the focus (radio items,
+// arrows), the long part of its design hint as the description screen
+// readers announce: what the description line shows with the pointer there.
+void DescribeByHint(QWidget* widget, std::string_view hint);
 
 class Application {
  public:

@@ -183,33 +183,10 @@ QString ControlAdapter::AccessibleName(const design::Component& part, const QWid
 }
 
 const ControlAdapter& AdapterFor(design::Kind kind) {
-  static const GroupBoxAdapter groupBox;
-  static const LabelAdapter label;
-  static const EditAdapter edit;
-  static const UpDownAdapter upDown;
-  static const CheckBoxAdapter checkBox;
-  static const RadioGroupAdapter radioGroup;
-  static const TrackBarAdapter trackBar;
-  static const ButtonAdapter button;
-  switch (kind) {
-    case design::Kind::GroupBox:
-      return groupBox;
-    case design::Kind::Label:
-      return label;
-    case design::Kind::Edit:
-      return edit;
-    case design::Kind::UpDown:
-      return upDown;
-    case design::Kind::CheckBox:
-      return checkBox;
-    case design::Kind::RadioGroup:
-      return radioGroup;
-    case design::Kind::TrackBar:
-      return trackBar;
-    case design::Kind::Button:
-      return button;
-  }
-  return label;
+  static const std::tuple<GroupBoxAdapter, LabelAdapter, EditAdapter, UpDownAdapter, CheckBoxAdapter,
+                          RadioGroupAdapter, TrackBarAdapter, ButtonAdapter>
+      adapters;
+  return design::ForKind<ControlAdapter>(adapters, kind);
 }
 
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }

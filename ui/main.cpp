@@ -72,7 +72,7 @@ void TMainForm::CreateControls() {
     widget->setObjectName(Utf8(part.name));
     adapter.Place(widget, part);
     widget->setAccessibleName(adapter.AccessibleName(part, parent, before));
-    ui::SetHint(widget, Utf8(part.hint));
+    ui::DescribeByHint(widget, part.hint);
     adapter.Remember(widget, part, before);
     if (part.setting) settingControls_[config::IndexOf(*part.setting)] = widget;
 

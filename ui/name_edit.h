@@ -1,14 +1,13 @@
 #pragma once
-// The player name edit. Its text is bytes in the configuration code page: the
-// user can type or paste only characters the code page has, up to a byte limit;
-// a load may set any bytes of any length, and they come back unchanged until
-// the user edits the field.
+// The player name edit: a line edit over form::NameField, which holds its
+// bytes in the configuration code page and the rule for every change.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include <QLineEdit>
+
+#include "form/name_field.h"
 
 namespace ui {
 
@@ -18,15 +17,11 @@ class NameEdit : public QLineEdit {
  public:
   NameEdit(int maxBytes, QWidget* parent);
 
-  // The loaded bytes while the user has not edited the field; afterwards the
-  // code-page form of what the edit shows.
-  std::string Bytes() const;
+  std::string Bytes() const { return field_.Bytes(); }
   void SetBytes(std::string_view bytes);
 
  private:
-  std::string loaded_;
-  bool edited_ = false;
-  QString accepted_;  // the text before the change being validated
+  form::NameField field_;
 };
 
 }  // namespace ui

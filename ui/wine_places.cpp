@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QFile>
@@ -19,9 +20,14 @@
 namespace ui {
 namespace {
 
+std::vector<platform::WinePrefix> Prefixes() {
+  return platform::WinePrefixes(platform::HomeFolder(), std::getenv("WINEPREFIX"));
+}
+
+QString FromFileSystem(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
+
 QString ConfigFolder() {
-  const std::string home = platform::HomeFolder();
-  return QFile::decodeName(QByteArray::fromStdString(platform::ConfigHome(std::getenv("XDG_CONFIG_HOME"), home)));
+  return FromFileSystem(platform::ConfigHome(std::getenv("XDG_CONFIG_HOME"), platform::HomeFolder()));
 }
 
 // Earlier versions added each prefix's drive_c folder to the sidebar that Qt
@@ -32,14 +38,14 @@ void RemoveOurPlacesFromSharedSettings(const QString& sharedFile) {
   QSettings shared(sharedFile, QSettings::IniFormat);
   const QString key = QStringLiteral("FileDialog/shortcuts");
   const QStringList places = shared.value(key).toStringList();
-  const QList<WinePlace> ours = WinePrefixPlaces();
+  QList<QUrl> ours;
+  for (const auto& prefix : Prefixes()) ours.append(QUrl::fromLocalFile(FromFileSystem(prefix.driveFolder)));
   QStringList kept;
   for (const QString& place : places) {
     const QUrl url(place);
     const QString folder = url.toLocalFile();
-    const bool wine = folder.endsWith(QLatin1String("/drive_c")) &&
-                      (!QFileInfo(folder).exists() ||
-                       std::any_of(ours.begin(), ours.end(), [&url](const WinePlace& p) { return p.url == url; }));
+    const bool wine =
+        folder.endsWith(QLatin1String("/drive_c")) && (!QFileInfo(folder).exists() || ours.contains(url));
     if (!wine) kept.append(place);
   }
   if (kept.size() == places.size()) return;
@@ -48,15 +54,6 @@ void RemoveOurPlacesFromSharedSettings(const QString& sharedFile) {
 }
 
 }  // namespace
-
-QList<WinePlace> WinePrefixPlaces() {
-  QList<WinePlace> places;
-  for (const auto& prefix : platform::WinePrefixes(platform::HomeFolder(), std::getenv("WINEPREFIX"))) {
-    const QString folder = QFile::decodeName(QByteArray::fromStdString(prefix.driveFolder));
-    places.append({QUrl::fromLocalFile(folder), QString::fromStdString(prefix.label)});
-  }
-  return places;
-}
 
 void KeepFileDialogSettingsOwn() {
   const QString configFolder = ConfigFolder();
@@ -70,19 +67,21 @@ void KeepFileDialogSettingsOwn() {
 }
 
 void AddWinePrefixPlaces(QFileDialog& dialog) {
-  const QList<WinePlace> wine = WinePrefixPlaces();
+  const std::vector<platform::WinePrefix> wine = Prefixes();
   // The dialog's usual places and its file list share its one splitter: ours
   // go under the usual places, in a splitter of their own.
   auto* splitter = dialog.findChild<QSplitter*>();
-  if (wine.isEmpty() || splitter == nullptr || splitter->count() == 0) return;
+  if (wine.empty() || splitter == nullptr || splitter->count() == 0) return;
   auto* list = new QListWidget;
   list->setObjectName(QStringLiteral("winePlaces"));
   list->setAccessibleName(QStringLiteral("Wine"));
   const QIcon folderIcon = dialog.style()->standardIcon(QStyle::SP_DirIcon);
-  for (const WinePlace& place : wine) {
-    auto* item = new QListWidgetItem(folderIcon, place.label, list);
-    item->setToolTip(place.label + QLatin1Char('\n') + place.url.toLocalFile());
-    item->setData(Qt::UserRole, place.url);
+  for (const auto& prefix : wine) {
+    const QString label = QString::fromStdString(prefix.label);
+    const QString folder = FromFileSystem(prefix.driveFolder);
+    auto* item = new QListWidgetItem(folderIcon, label, list);
+    item->setToolTip(label + QLatin1Char('\n') + folder);
+    item->setData(Qt::UserRole, QUrl::fromLocalFile(folder));
   }
   QObject::connect(list, &QListWidget::itemClicked, &dialog, [&dialog](const QListWidgetItem* item) {
     dialog.setDirectoryUrl(item->data(Qt::UserRole).toUrl());

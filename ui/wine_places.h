@@ -5,24 +5,9 @@
 // usual places. Nothing of it is stored in Qt's settings shared by every Qt
 // program: the dialog keeps what it remembers in the editor's own folder.
 
-#include <QList>
-#include <QString>
-#include <QUrl>
-
 class QFileDialog;
 
 namespace ui {
-
-// A prefix's drive_c folder and the short name to show for it: where it comes
-// from ("Wine", "Lutris <game>", ...) or, for Steam's, the game's name.
-struct WinePlace {
-  QUrl url;
-  QString label;
-};
-
-// The drive_c folders of the Wine prefixes under $HOME (and $WINEPREFIX), as
-// they are now: only those that exist, in platform::WinePrefixes's order.
-QList<WinePlace> WinePrefixPlaces();
 
 // Call before any file dialog exists: the dialog's own memory (view, history,
 // sidebar) goes to the editor's folder in the user's configuration folder, and
@@ -30,8 +15,10 @@ QList<WinePlace> WinePrefixPlaces();
 // shares are taken out of it again.
 void KeepFileDialogSettingsOwn();
 
-// Shows WinePrefixPlaces below the dialog's usual places, each named by its
-// label (the whole path is its tool tip); a click opens the folder.
+// Shows the drive_c folders of the Wine prefixes under $HOME (and
+// $WINEPREFIX) that exist now (platform::WinePrefixes) below the dialog's
+// usual places, each named by its label (the whole path is its tool tip); a
+// click opens the folder.
 void AddWinePrefixPlaces(QFileDialog& dialog);
 
 }  // namespace ui

@@ -31,17 +31,7 @@ BOOL CALLBACK DisableWindow(HWND window, LPARAM context) {
 }  // namespace
 
 TApplication::TApplication(std::wstring title) : title_(std::move(title)) {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &TApplication::WindowProc;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.hIcon = ::LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(FERROWICK_APPLICATION_ICON));
-    windowClass.lpszClassName = kApplicationClass;
-    if (!::RegisterClassExW(&windowClass)) throw std::runtime_error("the application window class cannot be registered");
-    registered = true;
-  }
+  RegisterWindowClass(kApplicationClass, &TApplication::WindowProc, FERROWICK_APPLICATION_ICON, nullptr);
   // No size, at the centre of the screen: only its taskbar entry is ever seen.
   window_ = ::CreateWindowExW(0, kApplicationClass, title_.c_str(),
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "form/name_field.h"
 #include "form/rules.h"
-#include "platform/codepage.h"
 #include "win32/control_ids.h"
 #include "win32/text.h"
 
@@ -68,15 +68,11 @@ HWND CreateFrame(const Placement& at, const std::wstring& caption) {
   return box;
 }
 
-// What the name field keeps besides its text: the bytes a load put there and
-// whether the user has changed the text since, so that an untouched name goes
-// back byte for byte; and the text before the change being checked.
+// The name field's rule and bytes, and whether the program itself is setting
+// its text.
 struct NameField {
-  std::size_t maxBytes;
-  std::string loaded;
-  bool edited = false;
-  bool setting = false;  // the program itself is setting the text
-  std::wstring accepted;
+  form::NameField rule;
+  bool setting = false;
 };
 
 // The window property that finds an edit's NameField: only the name field has one.
@@ -86,11 +82,10 @@ std::u16string_view Utf16(std::wstring_view text) {
   return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
 }
 
-void SetFieldText(HWND edit, NameField& field, const std::wstring& text) {
+void SetFieldText(HWND edit, NameField& field, std::u16string_view text) {
   field.setting = true;
-  ::SetWindowTextW(edit, text.c_str());
+  ::SetWindowTextW(edit, std::wstring(text.begin(), text.end()).c_str());
   field.setting = false;
-  field.accepted = text;
 }
 
 // The messages after which an edit may hold other text: typing and keys,
@@ -146,19 +141,16 @@ LRESULT CALLBACK NameEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
   ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   const LRESULT result = ::DefSubclassProc(edit, message, wParam, lParam);
   const std::wstring text = WindowText(edit);
-  if (text == field.accepted) return result;
+  if (Utf16(text) == field.rule.Accepted()) return result;
   DWORD caret = 0;
   ::SendMessageW(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
-  if (const auto edited = form::LimitNameEdit(Utf16(field.accepted), Utf16(text), caret, field.maxBytes)) {
-    field.edited = true;
-    if (edited->text.size() == text.size()) {
-      field.accepted = text;
-      return result;
-    }
-    SetFieldText(edit, field, std::wstring(edited->text.begin(), edited->text.end()));
+  if (const auto edited = field.rule.Limit(Utf16(text), caret)) {
+    field.rule.Accept(edited->text, true);
+    if (edited->text.size() == text.size()) return result;
+    SetFieldText(edit, field, edited->text);
     ::SendMessageW(edit, EM_SETSEL, edited->cursor, edited->cursor);
   } else {
-    SetFieldText(edit, field, std::wstring(field.accepted));
+    SetFieldText(edit, field, field.rule.Accepted());
     ::SendMessageW(edit, EM_SETSEL, start, end);
   }
   return result;
@@ -178,7 +170,7 @@ class LabelAdapter final : public ControlAdapter {
   Control Create(const design::Component& part, const Placement& at) const override {
     const std::wstring caption = FromDesign(part.caption);
     HWND label = CreateControl(at, L"STATIC", caption, SS_LEFT | SS_NOPREFIX | WS_GROUP);
-    FitLabel(label, caption, at.font, at.labelRoom);
+    FitLabel(label, caption, at.font, form::LabelRoom(at.index, at.textHeight));
     return {label, {}};
   }
 };
@@ -191,33 +183,23 @@ class EditAdapter final : public ControlAdapter {
     HWND edit = CreateControl(at, L"EDIT", FromDesign(part.caption), ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
                               WS_EX_CLIENTEDGE);
     if (part.setting) {
-      const config::Setting& row = SettingOf(part);
-      auto* field = new NameField{static_cast<std::size_t>(row.max), {}, false, false, {}};
+      auto* field = new NameField{form::NameField(static_cast<std::size_t>(SettingOf(part).max))};
       ::SetPropW(edit, kNameFieldProperty, field);
       ::SetWindowSubclass(edit, &NameEditProc, 1, reinterpret_cast<DWORD_PTR>(field));
-      field->edited = true;  // the design text is no load
-      SetFieldText(edit, *field, FromDesign(row.designText));
+      SetFieldText(edit, *field, field->rule.Load(SettingOf(part).designText));
     }
     return {edit, {}};
   }
-  // The loaded bytes while the user has not changed the name; afterwards the
-  // code-page form of what the field shows.
   std::string Text(const Control& control) const override {
-    const std::string shown = Narrow(CP_UTF8, WindowText(control.window));
-    const NameField* field = FieldOf(control.window);
-    if (field && !field->edited) return field->loaded;
-    return platform::CodePageFromDisplay(shown).value_or(field ? field->loaded : std::string());
+    NameField* field = FieldOf(control.window);
+    if (!field) return {};
+    // A change no message above announced still counts.
+    const std::wstring shown = WindowText(control.window);
+    if (Utf16(shown) != field->rule.Accepted()) field->rule.Accept(Utf16(shown), true);
+    return field->rule.Bytes();
   }
   void SetText(const Control& control, std::string_view text) const override {
-    const std::wstring shown = Widen(CP_UTF8, platform::CodePageToDisplay(text));
-    NameField* field = FieldOf(control.window);
-    if (!field) {
-      ::SetWindowTextW(control.window, shown.c_str());
-      return;
-    }
-    field->loaded = std::string(text);
-    field->edited = false;
-    SetFieldText(control.window, *field, shown);
+    if (NameField* field = FieldOf(control.window)) SetFieldText(control.window, *field, field->rule.Load(text));
   }
 };
 
@@ -322,33 +304,10 @@ class ButtonAdapter final : public ControlAdapter {
 }  // namespace
 
 const ControlAdapter& AdapterFor(design::Kind kind) {
-  static const GroupBoxAdapter groupBox;
-  static const LabelAdapter label;
-  static const EditAdapter edit;
-  static const UpDownAdapter upDown;
-  static const CheckBoxAdapter checkBox;
-  static const RadioGroupAdapter radioGroup;
-  static const TrackBarAdapter trackBar;
-  static const ButtonAdapter button;
-  switch (kind) {
-    case design::Kind::GroupBox:
-      return groupBox;
-    case design::Kind::Label:
-      return label;
-    case design::Kind::Edit:
-      return edit;
-    case design::Kind::UpDown:
-      return upDown;
-    case design::Kind::CheckBox:
-      return checkBox;
-    case design::Kind::RadioGroup:
-      return radioGroup;
-    case design::Kind::TrackBar:
-      return trackBar;
-    case design::Kind::Button:
-      return button;
-  }
-  return label;
+  static const std::tuple<GroupBoxAdapter, LabelAdapter, EditAdapter, UpDownAdapter, CheckBoxAdapter,
+                          RadioGroupAdapter, TrackBarAdapter, ButtonAdapter>
+      adapters;
+  return design::ForKind<ControlAdapter>(adapters, kind);
 }
 
 void FitLabel(HWND label, const std::wstring& text, HFONT font, int maxWidth) {

@@ -31,7 +31,6 @@ struct Placement {
   design::Bounds bounds;  // the design place, scaled, in the parent
   int id;               // win32::ControlId of the row
   std::size_t index;    // the row in design::kLayout
-  int labelRoom;        // the most a label can show before its frame cuts it off
 };
 
 class ControlAdapter {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "form/rules.h"
+#include "platform/wide_text_windows.h"
 #include "win32/application.h"
 #include "win32/control_ids.h"
 #include "win32/message_dialog.h"
@@ -66,28 +67,15 @@ int SystemTextHeight() {
   return pixelsPerInch > 0 ? ::MulDiv(design::kWindow.fontHeight, pixelsPerInch, 96) : design::kWindow.fontHeight;
 }
 
-void RegisterWindowClass(WNDPROC windowProc) {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = windowProc;
-  windowClass.hInstance = ::GetModuleHandleW(nullptr);
-  windowClass.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-  windowClass.hIcon = ::LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(FERROWICK_APPLICATION_ICON));
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kWindowClass;
-  if (!::RegisterClassExW(&windowClass)) throw std::runtime_error("the window class cannot be registered");
-  registered = true;
-}
-
 }  // namespace
 
 TMainForm::TMainForm(TApplication& application)
     : form::MainForm(static_cast<form::View&>(*this)), application_(application), textHeight_(SystemTextHeight()) {
-  RegisterWindowClass(&TMainForm::WindowProc);
+  RegisterWindowClass(kWindowClass, &TMainForm::WindowProc, FERROWICK_APPLICATION_ICON,
+                      reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  RECT outer{0, 0, Scaled(design::kWindow.clientWidth), Scaled(design::kWindow.clientHeight)};
+  RECT outer{0, 0, form::Scaled(design::kWindow.clientWidth, textHeight_),
+             form::Scaled(design::kWindow.clientHeight, textHeight_)};
   ::AdjustWindowRectEx(&outer, style, FALSE, 0);
   window_ = ::CreateWindowExW(0, kWindowClass, FromDesign(design::kWindow.caption).c_str(), style,
                               design::kWindow.left, design::kWindow.top, outer.right - outer.left,
@@ -106,18 +94,6 @@ TMainForm::~TMainForm() {
   if (font_) ::DeleteObject(font_);
 }
 
-RECT TMainForm::BoundsOf(std::size_t index) const {
-  // Design places are relative to the parent group box; this is the place in
-  // the window's client area.
-  const design::Bounds own = Scaled(kLayout[index].bounds);
-  RECT rect{own.left, own.top, own.left + own.width, own.top + own.height};
-  if (!kLayout[index].parent.empty()) {
-    const RECT parent = BoundsOf(design::IndexOf(kLayout[index].parent));
-    ::OffsetRect(&rect, parent.left, parent.top);
-  }
-  return rect;
-}
-
 void TMainForm::CreateControls() {
   for (std::size_t index = 0; index < std::size(kLayout); ++index) {
     const design::Component& part = kLayout[index];
@@ -126,16 +102,13 @@ void TMainForm::CreateControls() {
                        index > 0 ? controls_[index - 1].window : nullptr,
                        font_,
                        textHeight_,
-                       Scaled(part.bounds),
+                       form::Scaled(part.bounds, textHeight_),
                        ControlId(index),
-                       index,
-                       LabelRoom(index)};
+                       index};
     controls_[index] = AdapterFor(part.kind).Create(part, at);
     if (part.setting) layoutOfSetting_[config::IndexOf(*part.setting)] = index;
   }
 }
-
-
 
 void TMainForm::Move(std::int32_t left, std::int32_t top) {
   ::SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -179,7 +152,7 @@ void TMainForm::ShowException(std::string_view text) {
 
 std::optional<std::string> TMainForm::ExecuteOpenDialog(const std::string& fileName) {
   // Room for a long path; the dialog names a shorter one only.
-  std::wstring file = Widen(CP_UTF8, fileName);
+  std::wstring file = platform::wide_text::WidePath(fileName).value_or(std::wstring());
   file.resize(std::max<std::size_t>(file.size() + 1, 32768), L'\0');
   const std::wstring filter = FromDesign(design::kOpenFilterName) + L'\0' + FromDesign(design::kOpenFilterPattern) +
                               L'\0' + L'\0';
@@ -199,7 +172,7 @@ std::optional<std::string> TMainForm::ExecuteOpenDialog(const std::string& fileN
   dialog.lCustData = reinterpret_cast<LPARAM>(&place);
   if (!::GetOpenFileNameW(&dialog)) return std::nullopt;
   file.resize(std::wcslen(file.c_str()));
-  return Narrow(CP_UTF8, file);
+  return platform::wide_text::Utf8Path(file);
 }
 
 // The beep is the only sound: the dialog itself plays none.
@@ -207,16 +180,6 @@ void TMainForm::Beep() { ::MessageBeep(kExclamationSound); }
 
 void TMainForm::ShowMessage(std::string_view title, std::string_view text) {
   ShowErrorMessage(window_, FromDesign(title), FromDesign(text), [this] { Idle(); });
-}
-
-std::size_t TMainForm::ComponentAt(POINT client) const {
-  // The last row whose place holds the point is the innermost component.
-  std::size_t found = std::size(kLayout);
-  for (std::size_t index = 0; index < std::size(kLayout); ++index) {
-    const RECT rect = BoundsOf(index);
-    if (::PtInRect(&rect, client) && ::IsWindowVisible(controls_[index].window)) found = index;
-  }
-  return found;
 }
 
 void TMainForm::RememberFocus() {
@@ -239,7 +202,8 @@ void TMainForm::Idle() {
       ::ScreenToClient(window_, &client);
       RECT area{};
       ::GetClientRect(window_, &area);
-      if (::PtInRect(&area, client)) hint = form::HintUnder(ComponentAt(client));
+      const auto shown = [this](std::size_t index) { return ::IsWindowVisible(controls_[index].window) != FALSE; };
+      if (::PtInRect(&area, client)) hint = form::HintUnder(form::ComponentAt({client.x, client.y}, textHeight_, shown));
     }
   }
   if (hint == hint_) return;
@@ -251,18 +215,7 @@ void TMainForm::SetHintText(std::string_view text) {
   HWND label = controls_[kHintLabelIndex].window;
   const std::wstring wide = FromDesign(text);
   ::SetWindowTextW(label, wide.c_str());
-  FitLabel(label, wide, font_, LabelRoom(kHintLabelIndex));
-}
-
-design::Bounds TMainForm::Scaled(const design::Bounds& bounds) const {
-  return {Scaled(bounds.left), Scaled(bounds.top), Scaled(bounds.width), Scaled(bounds.height)};
-}
-
-int TMainForm::LabelRoom(std::size_t index) const {
-  // Up to the inner edge of the group box that holds the label.
-  const design::Component& part = kLayout[index];
-  if (part.parent.empty()) return Scaled(design::kWindow.clientWidth - part.bounds.left);
-  return Scaled(kLayout[design::IndexOf(part.parent)].bounds.width - 2 - part.bounds.left);
+  FitLabel(label, wide, font_, form::LabelRoom(kHintLabelIndex, textHeight_));
 }
 
 bool TMainForm::TranslateDialogMessage(MSG& msg) {
@@ -319,13 +272,8 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case DM_GETDEFID:
       return MAKELRESULT(::GetDlgCtrlID(ActiveButton()), DC_HASDEFID);
     case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN: {
-      // Labels, frames, check boxes and radio items on the button-face colour.
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-      ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
-      return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
-    }
+    case WM_CTLCOLORBTN:
+      return ButtonFaceColours(wParam);
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED || lParam == 0) {
         const int id = LOWORD(wParam);

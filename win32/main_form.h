@@ -63,13 +63,6 @@ class TMainForm : public form::View, public form::MainForm {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
-  // The design component under this client point; std::size(kLayout) when none.
-  std::size_t ComponentAt(POINT client) const;
-  RECT BoundsOf(std::size_t index) const;
-  int Scaled(int length) const { return form::Scaled(length, textHeight_); }
-  design::Bounds Scaled(const design::Bounds& bounds) const;
-  // The most a label can show before its group box's edge cuts it off.
-  int LabelRoom(std::size_t index) const;
   // The button that Enter presses (form::ActiveButton).
   HWND ActiveButton() const;
   void UpdateDefaultButton();

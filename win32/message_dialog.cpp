@@ -33,30 +33,12 @@ LRESULT CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CLOSE:
       state->closed = true;
       return 0;
-    case WM_CTLCOLORSTATIC: {
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-      ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
-      return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
-    }
+    case WM_CTLCOLORSTATIC:
+      return ButtonFaceColours(wParam);
     default:
       break;
   }
   return ::DefWindowProcW(dialog, message, wParam, lParam);
-}
-
-void RegisterDialogClass() {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSEXW dialogClass{};
-  dialogClass.cbSize = sizeof dialogClass;
-  dialogClass.lpfnWndProc = &DialogProc;
-  dialogClass.hInstance = ::GetModuleHandleW(nullptr);
-  dialogClass.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-  dialogClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  dialogClass.lpszClassName = kDialogClass;
-  if (!::RegisterClassExW(&dialogClass)) throw std::runtime_error("the message dialog class cannot be registered");
-  registered = true;
 }
 
 // The system's message-box font; released with DeleteObject.
@@ -85,7 +67,7 @@ SIZE TextSize(HFONT font, const std::wstring& text, int maxWidth) {
 
 void ShowErrorMessage(HWND owner, const std::wstring& title, const std::wstring& text,
                       const std::function<void()>& idle) {
-  RegisterDialogClass();
+  RegisterWindowClass(kDialogClass, &DialogProc, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
   HFONT font = MessageFont();
   const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
@@ -135,31 +117,15 @@ void ShowErrorMessage(HWND owner, const std::wstring& title, const std::wstring&
   ::ShowWindow(dialog, SW_SHOWNORMAL);
   ::SetFocus(button);
 
-  bool quit = false;
-  int quitCode = 0;
-  MSG message{};
-  while (!state.closed) {
-    if (!::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (idle) idle();
-      ::WaitMessage();
-      continue;
-    }
-    if (message.message == WM_QUIT) {
-      quit = true;
-      quitCode = static_cast<int>(message.wParam);
-      break;
-    }
-    if (!::IsDialogMessageW(dialog, &message)) {
-      ::TranslateMessage(&message);
-      ::DispatchMessageW(&message);
-    }
-  }
+  const auto quit = RunMessageLoop([&state] { return state.closed; },
+                                  [dialog](MSG& message) { return ::IsDialogMessageW(dialog, &message) != FALSE; },
+                                  idle ? idle : std::function<void()>([] {}));
   // The owner first, so that it becomes the active window again.
   if (ownerWasEnabled) ::EnableWindow(owner, TRUE);
   ::DestroyWindow(dialog);
   if (focus && ::IsWindow(focus)) ::SetFocus(focus);
   if (font) ::DeleteObject(font);
-  if (quit) ::PostQuitMessage(quitCode);
+  if (quit) ::PostQuitMessage(*quit);
 }
 
 }  // namespace win32

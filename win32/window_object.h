@@ -1,14 +1,34 @@
 #pragma once
-// The object a window stands for: the last argument of CreateWindowEx, kept in
-// the window's user data from its WM_NCCREATE on, so that a window procedure
-// can hand each message to its object.
+// What every window of the front end shares: its class, the object it stands
+// for, its colours and the loop that runs while it is up.
 
 #include <windows.h>
 
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
 namespace win32 {
 
-// To be called with every message a window procedure gets; nullptr for the
-// few messages that come before WM_NCCREATE.
+// Registers the class on first use: the arrow cursor, the program's icon when
+// `icon` names one, the background when `background` is given.
+inline void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, int icon, HBRUSH background) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.hInstance = ::GetModuleHandleW(nullptr);
+  if (::GetClassInfoExW(windowClass.hInstance, name, &windowClass)) return;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  if (icon != 0) windowClass.hIcon = ::LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(icon));
+  windowClass.hbrBackground = background;
+  windowClass.lpszClassName = name;
+  if (!::RegisterClassExW(&windowClass)) throw std::runtime_error("a window class cannot be registered");
+}
+
+// The object a window stands for: the last argument of CreateWindowEx, kept in
+// the window's user data from its WM_NCCREATE on, so that a window procedure
+// can hand each message to its object. To be called with every message a
+// window procedure gets; nullptr for the few that come before WM_NCCREATE.
 template <typename Object>
 Object* WindowObject(HWND window, UINT message, LPARAM lParam) {
   if (message == WM_NCCREATE) {
@@ -16,6 +36,36 @@ Object* WindowObject(HWND window, UINT message, LPARAM lParam) {
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
   return reinterpret_cast<Object*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+// The answer to WM_CTLCOLORSTATIC and WM_CTLCOLORBTN: labels, frames, check
+// boxes and radio items in the window text colour on the button face.
+inline LRESULT ButtonFaceColours(WPARAM deviceContext) {
+  HDC dc = reinterpret_cast<HDC>(deviceContext);
+  ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+  ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+  return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+}
+
+// Takes and handles messages until `done` or a quit request: `dialog`'s
+// keyboard navigation first when given, the idle work whenever the queue is
+// empty. The quit request's code when one came, which then ends the loop.
+inline std::optional<int> RunMessageLoop(const std::function<bool()>& done, const std::function<bool(MSG&)>& dialog,
+                                         const std::function<void()>& idle) {
+  MSG message{};
+  while (!done()) {
+    if (!::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      idle();
+      ::WaitMessage();
+      continue;
+    }
+    if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
+    if (!dialog(message)) {
+      ::TranslateMessage(&message);
+      ::DispatchMessageW(&message);
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace win32

@@ -14,6 +14,7 @@
 #include "win32/application.h"
 #include "win32/main_form.h"
 #include "win32/text.h"
+#include "win32/window_object.h"
 
 namespace {
 
@@ -80,18 +81,9 @@ class Win32FrontEnd final : public app::FrontEnd {
   // empty. The pass that takes the quit request is the last.
   bool RunMainLoop() override {
     form_->ShowMainForm(platform::RequestedShowState());
-    MSG message{};
-    for (;;) {
-      while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) return true;
-        if (!form_->TranslateDialogMessage(message)) {
-          ::TranslateMessage(&message);
-          ::DispatchMessageW(&message);
-        }
-      }
-      form_->Idle();
-      ::WaitMessage();
-    }
+    win32::RunMessageLoop([] { return false; }, [this](MSG& message) { return form_->TranslateDialogMessage(message); },
+                          [this] { form_->Idle(); });
+    return true;
   }
 
   // No owner, modal to the task, the stop icon and one OK button.
@@ -113,7 +105,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
   ::InitCommonControlsEx(&controls);
   const std::string executable = platform::ExecutablePath();
-  Win32FrontEnd frontEnd(win32::Widen(CP_UTF8, platform::ApplicationTitle(executable)));
+  Win32FrontEnd frontEnd(win32::FromDesign(platform::ApplicationTitle(executable)));
   const auto commandLine = platform::SystemCommandLine();
   return app::RunStartupSequence(frontEnd, app::WindowsEditorStateLocation(executable),
                                  platform::SplitCommandLine(commandLine.value_or("")));

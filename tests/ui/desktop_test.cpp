@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "config/settings.h"
+#include "design/text_rules.h"
 #include "design/window.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
@@ -60,8 +61,9 @@ TEST(OpenDialogSidebar, ListsTheWinePrefixesOfTheHomeFolderAsTheDialogOpens) {
   const ScopedEnv fakeHome("HOME", home.path().c_str());
   const ScopedEnv configHome("XDG_CONFIG_HOME", nullptr);
   const ScopedEnv noPrefix("WINEPREFIX", nullptr);
-  const QList<QUrl> usual = ui::CreateOpenDialog("")->sidebarUrls();
-  EXPECT_TRUE(ui::WinePrefixPlaces().isEmpty());
+  const auto before = ui::CreateOpenDialog("");
+  const QList<QUrl> usual = before->sidebarUrls();
+  EXPECT_TRUE(WinePlacesOf(*before).isEmpty());
 
   // A prefix made after one dialog shows up in the next.
   fs::create_directories(home / ".wine/drive_c");
@@ -170,11 +172,11 @@ TEST(DesktopIntegration, TheWindowBelongsToTheDesktopEntryAndShowsItsIcon) {
 TEST(DesktopIntegration, ScreenReadersGetEachControlsHintAsItsDescription) {
   TMainForm form;
   int described = 0;
-  for (const QWidget* widget : form.findChildren<QWidget*>()) {
-    const QString hint = ui::HintOf(widget);
-    if (hint.isEmpty()) continue;
+  for (const design::Component& part : design::kLayout) {
+    if (part.hint.empty()) continue;
     ++described;
-    EXPECT_EQ(widget->accessibleDescription(), hint) << widget->objectName().toStdString();
+    const QWidget* widget = ui_test::Child(form, std::string(part.name).c_str());
+    EXPECT_EQ(widget->accessibleDescription().toStdString(), design::GetLongHint(part.hint)) << part.name;
   }
   const auto upDowns = std::ranges::count_if(
       config::kSettings, [](const config::Setting& row) { return design::KindOf(row.encoding) == design::Kind::UpDown; });

@@ -152,20 +152,4 @@ TEST_F(HintLine, FollowsThePointerWhileTheMessageDialogIsUp) {
   EXPECT_EQ(duringMessage, "プレイヤーに対して光源の処理をする");
 }
 
-TEST(LongHint, IsTheTextAfterTheFirstBar) {
-  const std::pair<const char*, const char*> kCases[] = {
-      {"", ""},
-      {"whole", "whole"},
-      {"short|long", "long"},
-      {"a|b|c", "b|c"},
-      {"|", ""},
-      {"表示|ポ", "ポ"},  // ポ ends in the bar's byte in the code page, never in UTF-16
-      {"ポ表", "ポ表"},
-  };
-  for (const auto& [hint, longPart] : kCases) {
-    SCOPED_TRACE(hint);
-    EXPECT_EQ(ui::GetLongHint(QString::fromUtf8(hint)).toStdString(), longPart);
-  }
-}
-
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "design/text_rules.h"
 #include "ui/radio_group.h"
 #include "ui/up_down.h"
 #include "window_test_support.h"
@@ -119,7 +120,7 @@ TEST(MainWindowLayout, EveryComponentHasItsKindParentPlaceCaptionAndHint) {
                           : row.width;
     EXPECT_EQ(widget->geometry(), QRect(row.left, row.top, width, row.height));
     EXPECT_EQ(CaptionOf(widget).toStdString(), row.caption);
-    EXPECT_EQ(ui::HintOf(widget).toStdString(), row.hint);
+    EXPECT_EQ(widget->accessibleDescription().toStdString(), design::GetLongHint(row.hint));
   }
 }
 
@@ -272,7 +273,6 @@ TEST(MainWindowLayout, RadioItemsFillColumnsTopToBottomAndCarryNoHints) {
 
   for (const auto* item : radar + ball) {
     SCOPED_TRACE(item->text().toStdString());
-    EXPECT_TRUE(ui::HintOf(item).isEmpty());
     // Inside the group's frame, below its caption.
     const QRect frame = item->parentWidget()->rect();
     EXPECT_TRUE(frame.contains(item->geometry())) << item->geometry().y();
