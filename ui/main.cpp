@@ -6,14 +6,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include "design/window.h"
 #include "form/rules.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
-#include "ui/radio_group.h"
 
 namespace {
 
@@ -62,8 +60,9 @@ TMainForm::TMainForm(QWidget* parent)
 
 TMainForm::~TMainForm() = default;
 
+// Qt's focus chain follows the order of creation, which is the table's, and
+// the first activation focuses its first stop.
 void TMainForm::CreateControls() {
-  QWidget* lastFocus = nullptr;
   ui::Preceding before;
   for (const design::Component& part : design::kLayout) {
     QWidget* parent = part.parent.empty() ? this : findChild<QWidget*>(Utf8(part.parent));
@@ -75,22 +74,6 @@ void TMainForm::CreateControls() {
     ui::DescribeByHint(widget, part.hint);
     adapter.Remember(widget, part, before);
     if (part.setting) settingControls_[config::IndexOf(*part.setting)] = widget;
-
-    // The focus chain follows the table; a radio group offers its items.
-    QList<QWidget*> stops{widget};
-    if (auto* group = qobject_cast<ui::RadioGroup*>(widget)) {
-      stops.clear();
-      for (QWidget* button : group->Buttons()) stops.append(button);
-    }
-    for (QWidget* stop : stops) {
-      if (stop->focusPolicy() == Qt::NoFocus) continue;
-      if (lastFocus != nullptr) {
-        setTabOrder(lastFocus, stop);
-      } else {
-        stop->setFocus();
-      }
-      lastFocus = stop;
-    }
   }
 
   SetConfigFileNameButton = findChild<QPushButton*>(Utf8(design::kOpenButton));
