@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "config/settings.h"
+#include "design/window.h"
 
 namespace form {
 
@@ -39,6 +40,24 @@ class View : public config::SettingControls {
   // titled with the application title, modal to the whole program; returns
   // when the user has closed it. The description line stays as it is.
   virtual void ShowException(std::string_view text) = 0;
+};
+
+// A view whose setting controls are a front end's widgets, one per setting
+// (Self::ControlOf), each served by the adapter of its kind
+// (Self::AdapterFor): how both front ends hand values in and out.
+template <typename Self>
+class AdaptedView : public View {
+ public:
+  std::int32_t Value(config::SettingId id) const override { return AdapterOf(id).Value(Of(id)); }
+  void SetValue(config::SettingId id, std::int32_t value) override { AdapterOf(id).SetValue(Of(id), value); }
+  std::string Text(config::SettingId id) const override { return AdapterOf(id).Text(Of(id)); }
+  void SetText(config::SettingId id, std::string_view text) override { AdapterOf(id).SetText(Of(id), text); }
+
+ private:
+  static const auto& AdapterOf(config::SettingId id) {
+    return Self::AdapterFor(design::KindOf(config::SettingOf(id).encoding));
+  }
+  decltype(auto) Of(config::SettingId id) const { return static_cast<const Self&>(*this).ControlOf(id); }
 };
 
 }  // namespace form

@@ -117,22 +117,6 @@ void TMainForm::ShowMessage(std::string_view title, std::string_view text) {
 
 void TMainForm::ShowException(std::string_view text) { ui::Application::Instance().ShowException(Utf8(text)); }
 
-namespace {
-
-const ui::ControlAdapter& AdapterOf(config::SettingId id) {
-  return ui::AdapterFor(design::KindOf(config::SettingOf(id).encoding));
-}
-
-}  // namespace
-
-std::int32_t TMainForm::Value(config::SettingId id) const { return AdapterOf(id).Value(ControlOf(id)); }
-
-void TMainForm::SetValue(config::SettingId id, std::int32_t value) { AdapterOf(id).SetValue(ControlOf(id), value); }
-
-std::string TMainForm::Text(config::SettingId id) const { return AdapterOf(id).Text(ControlOf(id)); }
-
-void TMainForm::SetText(config::SettingId id, std::string_view text) { AdapterOf(id).SetText(ControlOf(id), text); }
-
 void TMainForm::keyPressEvent(QKeyEvent* event) {
   // Esc neither closes the window nor clicks a button.
   if (event->matches(QKeySequence::Cancel) || ModifiedEnter(event)) {

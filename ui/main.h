@@ -16,11 +16,12 @@
 #include <QDialog>
 
 #include "form/main_form.h"
+#include "ui/controls.h"
 
 class QLabel;
 class QPushButton;
 
-class TMainForm : public QDialog, public form::View, public form::MainForm {
+class TMainForm : public QDialog, public form::AdaptedView<TMainForm>, public form::MainForm {
   Q_OBJECT
 
  public:
@@ -32,10 +33,6 @@ class TMainForm : public QDialog, public form::View, public form::MainForm {
   void ShowMainForm();
 
   // form::View
-  std::int32_t Value(config::SettingId id) const override;
-  void SetValue(config::SettingId id, std::int32_t value) override;
-  std::string Text(config::SettingId id) const override;
-  void SetText(config::SettingId id, std::string_view text) override;
   void SetCaption(std::string_view caption) override;
   void SetHintText(std::string_view text) override;
   std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) override;
@@ -50,7 +47,9 @@ class TMainForm : public QDialog, public form::View, public form::MainForm {
 
  private:
   void CreateControls();
+  friend class form::AdaptedView<TMainForm>;
   QWidget* ControlOf(config::SettingId id) const { return settingControls_.at(config::IndexOf(id)); }
+  static const ui::ControlAdapter& AdapterFor(design::Kind kind) { return ui::AdapterFor(kind); }
 
   // The control of each setting, by id.
   std::array<QWidget*, config::kSettingCount> settingControls_{};

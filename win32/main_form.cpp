@@ -247,18 +247,6 @@ void TMainForm::UpdateDefaultButton() {
   }
 }
 
-const ControlAdapter& TMainForm::AdapterOf(config::SettingId id) const {
-  return AdapterFor(design::KindOf(config::SettingOf(id).encoding));
-}
-
-std::int32_t TMainForm::Value(config::SettingId id) const { return AdapterOf(id).Value(ControlOf(id)); }
-
-void TMainForm::SetValue(config::SettingId id, std::int32_t value) { AdapterOf(id).SetValue(ControlOf(id), value); }
-
-std::string TMainForm::Text(config::SettingId id) const { return AdapterOf(id).Text(ControlOf(id)); }
-
-void TMainForm::SetText(config::SettingId id, std::string_view text) { AdapterOf(id).SetText(ControlOf(id), text); }
-
 LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // Until CreateWindowEx has returned the form does not know its window yet:
   // creation's own messages take the default course.

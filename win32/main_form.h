@@ -22,7 +22,7 @@ namespace win32 {
 
 class TApplication;
 
-class TMainForm : public form::View, public form::MainForm {
+class TMainForm : public form::AdaptedView<TMainForm>, public form::MainForm {
  public:
   // Builds the window hidden with its design values; FormCreate runs last.
   // The application owns the exception display and the open dialog.
@@ -48,10 +48,6 @@ class TMainForm : public form::View, public form::MainForm {
   bool TranslateDialogMessage(MSG& msg);
 
   // form::View
-  std::int32_t Value(config::SettingId id) const override;
-  void SetValue(config::SettingId id, std::int32_t value) override;
-  std::string Text(config::SettingId id) const override;
-  void SetText(config::SettingId id, std::string_view text) override;
   void SetCaption(std::string_view caption) override;
   void SetHintText(std::string_view text) override;
   std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) override;
@@ -68,8 +64,9 @@ class TMainForm : public form::View, public form::MainForm {
   void UpdateDefaultButton();
   // Notes the control with the focus, if it is one of this window's.
   void RememberFocus();
+  friend class form::AdaptedView<TMainForm>;
   const Control& ControlOf(config::SettingId id) const { return controls_[layoutOfSetting_[config::IndexOf(id)]]; }
-  const ControlAdapter& AdapterOf(config::SettingId id) const;
+  static const ControlAdapter& AdapterFor(design::Kind kind) { return win32::AdapterFor(kind); }
 
   TApplication& application_;
   HWND window_ = nullptr;
