@@ -78,9 +78,11 @@ inline constexpr std::string_view kOpenButton = "SetConfigFileNameButton";
 inline constexpr std::string_view kWriteButton = "SaveConfigFileButton";
 inline constexpr std::string_view kHintLabel = "HintLabel";
 
-// What the write button shows when no configuration file has been chosen.
+// What the write button shows when no configuration file has been chosen, in
+// the message dialog with its one button.
 inline constexpr std::string_view kMessageTitle = "エラー";
 inline constexpr std::string_view kNoConfigFileMessage = ".cfgファイル無指定";
+inline constexpr std::string_view kMessageButton = "OK";
 
 // The open dialog's one file type and the extension a bare name gets.
 inline constexpr std::string_view kOpenFilterName = "Config files (*.cfg)";

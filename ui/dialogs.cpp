@@ -131,6 +131,7 @@ std::unique_ptr<QMessageBox> CreateMessageBox(const QString& title, const QStrin
   auto box = std::make_unique<CentredMessageBox>(QMessageBox::Critical, title, text, QMessageBox::Ok);
   box->setWindowModality(Qt::ApplicationModal);
   QAbstractButton* ok = box->button(QMessageBox::Ok);
+  ok->setText(Utf8(design::kMessageButton));
   box->setDefaultButton(qobject_cast<QPushButton*>(ok));
   box->setEscapeButton(ok);
   return box;

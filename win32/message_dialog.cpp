@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "design/window.h"
 #include "win32/application.h"
+#include "win32/text.h"
 #include "win32/window_object.h"
 
 namespace win32 {
@@ -103,7 +105,7 @@ void ShowErrorMessage(HWND owner, const std::wstring& title, const std::wstring&
   ::SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconW(nullptr, MAKEINTRESOURCEW(32513))), 0);
   const int textTop = kMargin + (bodyHeight - textSize.cy) / 2;
   child(L"STATIC", text.c_str(), SS_LEFT | SS_NOPREFIX, textLeft, textTop, textSize.cx, textSize.cy, kTextId);
-  HWND button = child(L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, (clientWidth - kButtonWidth) / 2,
+  HWND button = child(L"BUTTON", FromDesign(design::kMessageButton).c_str(), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, (clientWidth - kButtonWidth) / 2,
                       clientHeight - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, IDOK);
 
   // Modal to the whole program: no window of it takes input (not the owner,

@@ -7,6 +7,9 @@
 
 namespace app {
 
+// The program-level error box's title.
+inline constexpr std::string_view kErrorBoxTitle = "アプリケーション エラー";
+
 // "<type> がモジュール <module> の <position> で発生しました。" CR LF, then the
 // message with "." added when it is not empty and does not end in one, CR LF.
 // The position is eight upper-case hexadecimal digits.

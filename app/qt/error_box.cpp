@@ -3,13 +3,14 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "app/core/error_box_text.h"
 #include "ui/dialogs.h"
 
 namespace app {
 
 std::unique_ptr<QMessageBox> MakeErrorBox(const std::string& text) {
   auto box = std::make_unique<QMessageBox>(
-      QMessageBox::Critical, QString::fromUtf8("アプリケーション エラー"),
+      QMessageBox::Critical, QString::fromUtf8(kErrorBoxTitle.data(), static_cast<qsizetype>(kErrorBoxTitle.size())),
       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, nullptr);
   box->setWindowModality(Qt::ApplicationModal);
   return box;

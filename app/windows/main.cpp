@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/windows/editor_state_location.h"
+#include "app/core/error_box_text.h"
 #include "app/core/startup_sequence.h"
 #include "platform/process.h"
 #include "win32/application.h"
@@ -88,7 +89,7 @@ class Win32FrontEnd final : public app::FrontEnd {
 
   // No owner, modal to the task, the stop icon and one OK button.
   void ShowErrorBox(const std::string& text) override {
-    ::MessageBoxW(nullptr, win32::FromDesign(text).c_str(), L"アプリケーション エラー",
+    ::MessageBoxW(nullptr, win32::FromDesign(text).c_str(), win32::FromDesign(app::kErrorBoxTitle).c_str(),
                   MB_OK | MB_ICONERROR | MB_TASKMODAL);
   }
 
