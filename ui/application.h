@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include <QLocale>
 #include <QString>
 
 class QWidget;
@@ -17,13 +16,10 @@ namespace ui {
 
 class Dialogs;
 
-// Style, font substitution and window font for the whole program. Call right
-// after constructing QApplication, before any widget exists.
+// The window's look for the whole program: the style and the window font with
+// its stand-in. Call right after constructing QApplication, before any widget
+// exists.
 void ConfigureApplication();
-
-// Loads Qt's own translations (dialog buttons and messages) for locale, in
-// place of any loaded before; false when Qt has none for it.
-bool LoadQtTranslations(const QLocale& locale);
 
 // Whether the face ConfigureApplication chose for the window font (the first
 // installed of design::kWindowFontStandIns) has Japanese glyphs: only then may

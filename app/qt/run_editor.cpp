@@ -13,6 +13,7 @@
 #include "app/linux/player_name_arguments.h"
 #include "app/qt/editor_window.h"
 #include "app/qt/error_box.h"
+#include "app/qt/qt_application.h"
 #include "app/qt/termination_signals.h"
 #include "app/qt/unattended_run.h"
 #include "platform/process.h"
@@ -83,7 +84,7 @@ int RunEditor(int argc, char** argv, TerminationSignals& terminationSignals) {
   QApplication application(qtArgc, qtArgv);
   display.probe.reset();  // Qt holds its own connection now
   EndRunOnSignal(terminationSignals);
-  ui::ConfigureApplication();
+  SetUpQtApplication();
   // Kept on our application object: Qt would append its display name to every
   // window caption.
   ui::Application::Instance().SetTitle(QString::fromStdString(platform::ApplicationTitle(executable)));

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "ui/application.h"
+#include "app/qt/qt_application.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class QtEnvironment : public ::testing::Environment {
     settings_ = std::make_unique<QTemporaryDir>();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_->path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_->path());
-    ui::ConfigureApplication();
+    app::SetUpQtApplication();
   }
   void TearDown() override {
     application_.reset();

@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QToolButton>
 
+#include "app/qt/qt_application.h"
 #include "config/settings.h"
 #include "design/text_rules.h"
 #include "design/window.h"
@@ -134,13 +135,13 @@ TEST(OpenDialogSidebar, TakesTheWinePlacesEarlierVersionsAddedOutOfQtsSharedSett
 
 TEST(QtTranslations, AJapaneseDesktopGetsQtsOwnTextsInJapanese) {
   const QString english = QStringLiteral("Look in:");
-  ASSERT_TRUE(ui::LoadQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan)));
+  ASSERT_TRUE(app::LoadQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan)));
   const QString japanese = QCoreApplication::translate("QFileDialog", "Look in:");
   EXPECT_NE(japanese, english);
   EXPECT_TRUE(std::any_of(japanese.begin(), japanese.end(), [](QChar c) { return c.unicode() >= 0x3000; }))
       << japanese.toStdString();
   // Another locale replaces them; C has none and leaves Qt's own English.
-  EXPECT_FALSE(ui::LoadQtTranslations(QLocale::c()));
+  EXPECT_FALSE(app::LoadQtTranslations(QLocale::c()));
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), english);
 }
 
