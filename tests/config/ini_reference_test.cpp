@@ -243,7 +243,10 @@ class Generator {
         case 3: text += Blanks() + Name(); break;
         case 4: text += Junk(); break;
         case 5: text += Blanks(); break;
-        case 6: text += Chance(50) ? "[" : "[" + Name() + "] ; note"; break;
+        case 6:
+          text += "[";
+          if (!Chance(50)) text += Name() + "] ; note";
+          break;
         default: text += Blanks() + Name() + Blanks() + "=" + Blanks() + Value() + Blanks(); break;
       }
       // The spaced form's own line ends most of the time, so the text is kept as read.
@@ -282,7 +285,7 @@ void Exercise(Generator& random, IniDocument& doc, Model& model, unsigned seed) 
           << "seed " << seed << " step " << step << " read [" << section << "] " << key;
     } else if (what < 90) {
       std::string written = key;
-      if (random.Chance(5)) written += "=" + random.Value();
+      if (random.Chance(5)) written.append("=").append(random.Value());
       const std::string value = random.Value();
       doc.WriteString(section, written, value);
       model.Write(section, written, value);
