@@ -74,6 +74,48 @@ bool IsOwnSpacedForm(std::string_view raw, const Line& line) {
          raw.substr(line.name.size(), 3) == " = " && raw.ends_with(line.value);
 }
 
+// True when raw is an entry "name = value" with a name and a value that
+// start and end with bytes above 0x20, no "=" in the name and no "[" or ";"
+// first: then ReadLine's entry has that name and value, and raw is its own
+// spaced form.
+bool IsSimpleSpacedEntry(std::string_view raw) {
+  if (raw.size() < 5 || IsBlank(raw.front()) || IsBlank(raw.back()) || raw.front() == ';' || raw.front() == '[') {
+    return false;
+  }
+  const std::size_t equals = raw.find('=');
+  return equals != std::string_view::npos && equals >= 2 && equals + 2 < raw.size() && raw[equals - 1] == ' ' &&
+         !IsBlank(raw[equals - 2]) && raw[equals + 1] == ' ' && !IsBlank(raw[equals + 2]);
+}
+
+// True when a section's text as read is "[" name "]" with the name trimmed
+// already, then simple spaced entries, each line ended by CR LF, then one
+// empty line and nothing more: its own spaced form, as the editor writes
+// every section. One pass over the bytes, where the general test reads each
+// line apart; any other text is left to the general test.
+bool IsSimpleSpacedSection(std::string_view text) {
+  bool header = true;
+  for (std::size_t at = 0; at < text.size();) {
+    // The line runs to the next LF, which a CR must precede; a CR inside
+    // would end a line of its own.
+    const std::size_t lf = text.find('\n', at);
+    if (lf == std::string_view::npos || lf == at || text[lf - 1] != '\r') return false;
+    const std::string_view line = text.substr(at, lf - 1 - at);
+    if (line.find('\r') != std::string_view::npos) return false;
+    at = lf + 1;
+    if (header) {
+      if (line.size() < 2 || line.front() != '[' || line.back() != ']') return false;
+      const std::string_view name = line.substr(1, line.size() - 2);
+      if (!name.empty() && (IsBlank(name.front()) || IsBlank(name.back()))) return false;
+      header = false;
+    } else if (line.empty()) {
+      return at == text.size();
+    } else if (!IsSimpleSpacedEntry(line)) {
+      return false;
+    }
+  }
+  return false;
+}
+
 void AppendLine(std::string& out, const Line& line, bool spaced) {
   out.append(line.name);
   if (line.kind == Line::Kind::Bare) return;
@@ -114,22 +156,46 @@ void IniDocument::ParseText() {
   if (byteOrderMark_) text.remove_prefix(kByteOrderMark.size());
   text = CutAtNul(text);
 
-  // Sections are found as their headers come; each runs up to the next
-  // header's line or the end of the text. Whether a section is its own spaced
-  // form is followed line by line: its header and lines each exactly in that
-  // form and ended by CR LF, then one empty line, then nothing more.
+  // Only the headers are found here: each section runs from its header's line
+  // up to the next one's or the end of the text, and its other lines are read
+  // when it is looked into or written out. A header line has "[" as its first
+  // byte above 0x20, so the search jumps from one "[" to the next; lines above
+  // the first header belong to no section.
+  const auto isBreak = [](char byte) { return byte == '\r' || byte == '\n'; };
+  for (std::size_t bracket = text.find('['); bracket != std::string_view::npos;) {
+    std::size_t lineStart = bracket;
+    while (lineStart > 0 && !isBreak(text[lineStart - 1]) && IsBlank(text[lineStart - 1])) --lineStart;
+    if (lineStart > 0 && !isBreak(text[lineStart - 1])) {
+      // Not the line's first byte above 0x20: an entry's or a bare line's "[".
+      bracket = text.find('[', bracket + 1);
+      continue;
+    }
+    std::size_t lineEnd = bracket;
+    while (lineEnd < text.size() && !isBreak(text[lineEnd])) ++lineEnd;
+    if (const Line line = ReadLine(text.substr(lineStart, lineEnd - lineStart)); line.kind == Line::Kind::Header) {
+      if (!sections_.empty()) CloseSection(text, lineStart);
+      sections_.emplace_back().asRead = text.substr(lineStart);
+      index_.Add(line.name);
+    }
+    bracket = text.find('[', lineEnd);
+  }
+  if (!sections_.empty()) CloseSection(text, text.size());
+}
+
+void IniDocument::CloseSection(std::string_view text, std::size_t end) {
+  std::string_view& asRead = sections_.back().asRead;
+  asRead = asRead.substr(0, end - static_cast<std::size_t>(asRead.data() - text.data()));
+}
+
+IniDocument::SpacedShape IniDocument::ShapeOf(const Section& section) const {
+  // Whether a section is its own spaced form is followed line by line: its
+  // header and lines each exactly in that form and ended by CR LF, then one
+  // empty line, then nothing more.
+  if (IsSimpleSpacedSection(section.asRead)) return {section.asRead.size(), true};
   enum class Shape { Spaced, SpacedEnded, Other };
   Shape shape = Shape::Other;
-  std::size_t sectionStart = 0;
-  const auto closeSection = [&](std::size_t end) {
-    if (sections_.empty()) return;
-    Section& section = sections_.back();
-    section.asRead = text.substr(sectionStart, end - sectionStart);
-    section.spacedAsRead = shape == Shape::SpacedEnded;
-    assert(!section.spacedAsRead || section.spacedSize == section.asRead.size());
-  };
-
-  LineScanner scanner(text);
+  SpacedShape result;
+  LineScanner scanner(section.asRead);
   std::string_view raw;
   while (scanner.Next(raw)) {
     const bool crLf = scanner.Break() == "\r\n";
@@ -138,28 +204,23 @@ void IniDocument::ParseText() {
       case Line::Kind::Dropped:
         shape = shape == Shape::Spaced && raw.empty() && crLf ? Shape::SpacedEnded : Shape::Other;
         break;
-      case Line::Kind::Header: {
-        closeSection(scanner.LineStart());
-        sectionStart = scanner.LineStart();
-        Section& section = sections_.emplace_back();
-        index_.Add(line.name);
-        // "[" name "]" CR LF, and the empty line's CR LF.
-        section.spacedSize = line.name.size() + 6;
+      case Line::Kind::Header:
+        // Its first line: "[" name "]" CR LF, and the empty line's CR LF.
+        result.size = line.name.size() + 6;
         shape = crLf && raw.size() == line.name.size() + 2 && raw.substr(1, line.name.size()) == line.name
                     ? Shape::Spaced
                     : Shape::Other;
         break;
-      }
       case Line::Kind::Entry:
       case Line::Kind::Bare:
-        // Lines above the first header belong to no section.
-        if (sections_.empty()) break;
-        sections_.back().spacedSize += SpacedLength(line) + 2;
+        result.size += SpacedLength(line) + 2;
         if (shape != Shape::Spaced || !crLf || !IsOwnSpacedForm(raw, line)) shape = Shape::Other;
         break;
     }
   }
-  closeSection(text.size());
+  result.asRead = shape == Shape::SpacedEnded;
+  assert(!result.asRead || result.size == section.asRead.size());
+  return result;
 }
 
 std::string_view IniDocument::SectionName(std::size_t section) const {
@@ -244,32 +305,30 @@ void IniDocument::Clear() {
   text_.reset();
 }
 
-std::size_t IniDocument::SpacedSize() const {
-  std::size_t size = byteOrderMark_ ? kByteOrderMark.size() : 0;
-  for (const Section& section : sections_) {
-    if (section.written == kNone) {
-      size += section.spacedSize;
-      continue;
-    }
-    const WrittenSection& written = written_[section.written];
-    size += written.name.size() + 6;
-    for (const std::string& line : written.lines) size += SpacedLength(WrittenLine(line)) + 2;
-  }
-  return size;
-}
-
 // The one renderer of both forms. A section that the text held in the spaced
 // form already, and no write has touched, is copied whole.
 std::string IniDocument::Render(Form form) const {
   const bool spaced = form == Form::Spaced;
+  // The bytes of the spaced form, which the plain one never exceeds: a large
+  // text is then never moved while it grows.
+  std::vector<SpacedShape> shapes(sections_.size());
+  std::size_t size = byteOrderMark_ ? kByteOrderMark.size() : 0;
+  for (std::size_t i = 0; i < sections_.size(); ++i) {
+    if (sections_[i].written == kNone) {
+      shapes[i] = ShapeOf(sections_[i]);
+      size += shapes[i].size;
+      continue;
+    }
+    const WrittenSection& written = written_[sections_[i].written];
+    size += written.name.size() + 6;
+    for (const std::string& line : written.lines) size += SpacedLength(WrittenLine(line)) + 2;
+  }
   std::string out;
-  // Never smaller than the result, so a large text is never moved while it grows.
-  const std::size_t size = SpacedSize();
   out.reserve(size);
   if (byteOrderMark_) out.append(kByteOrderMark);
   for (std::size_t i = 0; i < sections_.size(); ++i) {
     const Section& section = sections_[i];
-    if (spaced && section.written == kNone && section.spacedAsRead) {
+    if (spaced && section.written == kNone && shapes[i].asRead) {
       out.append(section.asRead);
       continue;
     }

@@ -29,10 +29,12 @@
 // Text without it is never given one.
 //
 // Copies are independent: they share the text as read, which never changes.
-// A section stays as read until its first write: looking it up scans its
-// lines, and the spaced form copies it whole when the text held it in that
-// form already. Sections are found through a NameIndex; an entry is found by
-// one pass over its section.
+// Reading finds only the section headers, jumping from one "[" to the next,
+// so that a document read for a few values costs little more than the file's
+// read. A section stays as read until its first write: looking it up scans
+// its lines, and the spaced form copies it whole when the text held it in
+// that form already. Sections are found through a NameIndex; an entry is found
+// by one pass over its section.
 
 #include <cstddef>
 #include <memory>
@@ -77,9 +79,12 @@ class IniDocument {
   // section that a write added, one of written_.
   struct Section {
     std::string_view asRead;      // its header line to its last line, breaks included, in text_
-    std::size_t spacedSize = 0;   // the bytes of its spaced form while it is as read
-    bool spacedAsRead = false;    // asRead is byte for byte that spaced form
     std::size_t written = kNone;  // its index in written_ from its first write on
+  };
+  // A section as read, against its spaced form.
+  struct SpacedShape {
+    std::size_t size = 0;  // the bytes of its spaced form
+    bool asRead = false;   // the text holds it byte for byte in that form
   };
   struct WrittenSection {
     std::string name;
@@ -88,14 +93,15 @@ class IniDocument {
   enum class Form { Plain, Spaced };
 
   void ParseText();
+  // Ends the last section found at offset end of text.
+  void CloseSection(std::string_view text, std::size_t end);
+  SpacedShape ShapeOf(const Section& section) const;
   std::string_view SectionName(std::size_t section) const;
   std::optional<std::size_t> FindSection(std::string_view name) const;
   // The section as lines that a write can change.
   WrittenSection& Written(std::size_t section);
   template <typename Visit>
   void ForEachLine(const Section& section, Visit&& visit) const;
-  // The bytes of the spaced form; the plain form has as many or fewer.
-  std::size_t SpacedSize() const;
   std::string Render(Form form) const;
 
   std::string fileName_;
