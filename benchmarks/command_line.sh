@@ -5,8 +5,9 @@
 # (a small tool doing the same kind of edit). Instructions are counted with
 # callgrind, which does not depend on what else the machine is doing; wall
 # times with hyperfine, with fsync neutralised by eatmydata for all three (git
-# does not flush a config file; the editor must). A comparison whose tool is
-# missing is skipped.
+# does not flush a config file; the editor must). Then the same run on a
+# 64 MB file against the floor of a rewrite, by time and peak memory (see
+# below). A comparison whose tool is missing is skipped.
 # Usage: benchmarks/command_line.sh [build-dir]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -74,4 +75,48 @@ if command -v hyperfine >/dev/null && command -v eatmydata >/dev/null; then
   awk -F, 'NR > 1 { printf "wall time (fsync neutralised): %s median %.2f ms\n", $1, $4 * 1000 }' "$work/result.csv"
 else
   echo "hyperfine or eatmydata not found: wall times skipped"
+fi
+
+# At 64 MB, against the floor of a rewrite: what ini_benchmark counts as the
+# bare cost of reading and rewriting the file (read it whole, respace every
+# line), done by a bare process that then writes the bytes back over the file
+# (rewrite_floor, no fsync). Both rewrite the same game-shaped file, put back
+# before every run; fsync is neutralised for both. Wall times depend on what
+# else the machine runs; the processor time (user + system) much less.
+large=$work/large
+mkdir "$large"
+cp "$build/ferrowick-config" "$large/"
+"$build/rewrite_floor" --make "$large/pristine.cfg" $((64 << 20))
+printf '[MainForm]\r\nLeft=100\r\nTop=100\r\n\r\n[Settings]\r\nFilename=%s\r\n\r\n' "$large/config.cfg" \
+  > "$large/ferrowick-config.ini"
+echo "large configuration file: $(stat -c %s "$large/pristine.cfg") bytes"
+restore=(cp "$large/pristine.cfg" "$large/config.cfg")
+editor=("$large/ferrowick-config" Taro)
+floor=("$build/rewrite_floor" "$large/config.cfg")
+
+if command -v hyperfine >/dev/null && command -v eatmydata >/dev/null; then
+  hyperfine -N --warmup 1 --runs 10 --prepare "${restore[*]}" --export-csv "$work/large.csv" \
+    -n editor "eatmydata ${editor[*]}" -n floor "eatmydata ${floor[*]}" >/dev/null 2>&1
+  awk -F, 'NR > 1 { wall[$1] = $4 * 1000; cpu[$1] = ($5 + $6) * 1000 }
+    END {
+      printf "64 MB wall time (fsync neutralised): editor median %.0f ms, floor %.0f ms, ratio %.2f\n",
+        wall["editor"], wall["floor"], wall["editor"] / wall["floor"]
+      printf "64 MB processor time (user + system): editor mean %.0f ms, floor %.0f ms, ratio %.2f\n",
+        cpu["editor"], cpu["floor"], cpu["editor"] / cpu["floor"]
+    }' "$work/large.csv"
+else
+  echo "hyperfine or eatmydata not found: 64 MB times skipped"
+fi
+if [[ -x /usr/bin/time ]] && command -v eatmydata >/dev/null; then
+  peak() {
+    "${restore[@]}"
+    /usr/bin/time -v eatmydata "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident/ { print $2 }'
+  }
+  e=$(peak "${editor[@]}")
+  f=$(peak "${floor[@]}")
+  awk -v e="$e" -v f="$f" -v size="$(stat -c %s "$large/pristine.cfg")" \
+    'BEGIN { printf "64 MB peak memory: editor %.0f MB (%.2fx file), floor %.0f MB (%.2fx file)\n",
+             e / 1024, e * 1024 / size, f / 1024, f * 1024 / size }'
+else
+  echo "/usr/bin/time or eatmydata not found: peak memory skipped"
 fi
