@@ -15,7 +15,6 @@
 #include "platform/font_faces.h"
 #include "form/rules.h"
 #include "ui/controls.h"
-#include "ui/dialogs.h"
 
 namespace ui {
 namespace {
@@ -83,11 +82,7 @@ Application& Application::Instance() {
   return application;
 }
 
-Application::Application() : dialogs_(&SystemDialogs()) {}
-
-void Application::SetDialogs(Dialogs* dialogs) {
-  dialogs_ = dialogs != nullptr ? dialogs : &SystemDialogs();
-}
+Application::Application() = default;
 
 void Application::Terminate() {
   terminateRequested_ = true;
@@ -132,11 +127,6 @@ void Application::UpdateHint() {
   if (hint == hint_) return;
   hint_ = hint;
   if (OnHint) OnHint();
-}
-
-void Application::ShowException(const QString& text) {
-  HintFreeze freeze;
-  dialogs_->ShowMessage(title_, text);
 }
 
 }  // namespace ui

@@ -1,6 +1,6 @@
 #pragma once
-// The application object: title, termination request, the run loop, the
-// current hint under the pointer, the exception display and the dialog seam.
+// The application object: title, termination request, the run loop and the
+// current hint under the pointer.
 // One per process, on the GUI thread; it needs a QApplication to exist.
 
 #include <exception>
@@ -13,8 +13,6 @@
 class QWidget;
 
 namespace ui {
-
-class Dialogs;
 
 // The window's look for the whole program: the style and the window font with
 // its stand-in. Call right after constructing QApplication, before any widget
@@ -55,14 +53,6 @@ class Application {
   std::function<void()> OnHint;
   void TrackHints();
 
-  // Shows the exception display's text (form::ExceptionDisplayText) in a
-  // message box titled with the application title; the program goes on.
-  void ShowException(const QString& text);
-
-  // Where the dialogs and the sound come from; nullptr restores Qt's own.
-  Dialogs& dialogs() const { return *dialogs_; }
-  void SetDialogs(Dialogs* dialogs);
-
  private:
   friend class HintFreeze;
 
@@ -72,7 +62,6 @@ class Application {
 
   QString title_;
   QString hint_;
-  Dialogs* dialogs_;
   bool terminateRequested_ = false;
   bool quitQueued_ = false;
   bool running_ = false;

@@ -61,28 +61,6 @@ class CentredMessageBox : public QMessageBox {
   }
 };
 
-class QtDialogs final : public Dialogs {
- public:
-  std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) override {
-    if (NoUserCanSee()) {
-      PrintLine(form::UnattendedOpenDialogLine(Application::Instance().Title().toStdString(),
-                                               QGuiApplication::platformName().toStdString()));
-      return std::nullopt;
-    }
-    return ShowOpenDialog(fileName);
-  }
-
-  void Beep() override { QApplication::beep(); }
-
-  void ShowMessage(const QString& title, const QString& text) override {
-    if (NoUserCanSee()) {
-      PrintLine(form::UnattendedMessageLine(title.toStdString(), text.toStdString()));
-      return;
-    }
-    CreateMessageBox(title, text)->exec();
-  }
-};
-
 }  // namespace
 
 bool NoUserCanSee() {
@@ -90,9 +68,19 @@ bool NoUserCanSee() {
   return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
-Dialogs& SystemDialogs() {
-  static QtDialogs dialogs;
-  return dialogs;
+std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) {
+  if (!NoUserCanSee()) return ShowOpenDialog(fileName);
+  PrintLine(form::UnattendedOpenDialogLine(Application::Instance().Title().toStdString(),
+                                           QGuiApplication::platformName().toStdString()));
+  return std::nullopt;
+}
+
+void ShowMessage(const QString& title, const QString& text) {
+  if (!NoUserCanSee()) {
+    CreateMessageBox(title, text)->exec();
+    return;
+  }
+  PrintLine(form::UnattendedMessageLine(title.toStdString(), text.toStdString()));
 }
 
 std::unique_ptr<QFileDialog> CreateOpenDialog(const std::string& fileName) {

@@ -1,6 +1,8 @@
 #pragma once
-// The dialogs and the sound the window uses, behind one seam: the window asks
-// ui::Application for them, and tests put their own in place in-process.
+// Qt's open dialog and message box as the window uses them. On a platform
+// no user can see, a message goes to standard error instead of waiting for a
+// click that never comes, and the open dialog says so there and counts as
+// cancelled.
 
 #include <memory>
 #include <optional>
@@ -13,27 +15,6 @@ class QMessageBox;
 
 namespace ui {
 
-class Dialogs {
- public:
-  virtual ~Dialogs() = default;
-
-  // The open dialog, starting at fileName (file-system bytes, may be empty).
-  // The chosen file's full path as file-system bytes; nullopt when cancelled.
-  virtual std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) = 0;
-
-  // The system's exclamation sound.
-  virtual void Beep() = 0;
-
-  // A modal message box with the error icon and one OK button (Enter and Esc),
-  // waiting until the user closes it.
-  virtual void ShowMessage(const QString& title, const QString& text) = 0;
-};
-
-// Qt's own dialogs and QApplication::beep(). On a platform no user can see, a
-// message goes to standard error instead of waiting for a click that never
-// comes, and the open dialog says so there and counts as cancelled.
-Dialogs& SystemDialogs();
-
 // True on Qt's offscreen and minimal platforms, which show nothing to anyone.
 bool NoUserCanSee();
 
@@ -44,7 +25,15 @@ std::unique_ptr<QFileDialog> CreateOpenDialog(const std::string& fileName);
 // full path as file-system bytes, nullopt when cancelled.
 std::optional<std::string> ShowOpenDialog(const std::string& fileName);
 
+// The open dialog, starting at fileName (file-system bytes, may be empty), as
+// the window runs it: ShowOpenDialog where a user can see it.
+std::optional<std::string> ExecuteOpenDialog(const std::string& fileName);
+
 // The message box as ShowMessage runs it, not yet shown.
 std::unique_ptr<QMessageBox> CreateMessageBox(const QString& title, const QString& text);
+
+// A modal message box with the error icon and one OK button (Enter and Esc),
+// waiting until the user closes it.
+void ShowMessage(const QString& title, const QString& text);
 
 }  // namespace ui

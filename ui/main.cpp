@@ -1,6 +1,7 @@
 #include "ui/main.h"
 
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -106,16 +107,23 @@ void TMainForm::SetHintText(std::string_view text) {
 
 std::optional<std::string> TMainForm::ExecuteOpenDialog(const std::string& fileName) {
   ui::HintFreeze freeze;
-  return ui::Application::Instance().dialogs().ExecuteOpenDialog(fileName);
+  return RunOpenDialog(fileName);
 }
 
-void TMainForm::Beep() { ui::Application::Instance().dialogs().Beep(); }
-
-void TMainForm::ShowMessage(std::string_view title, std::string_view text) {
-  ui::Application::Instance().dialogs().ShowMessage(Utf8(title), Utf8(text));
+std::optional<std::string> TMainForm::RunOpenDialog(const std::string& fileName) {
+  return ui::ExecuteOpenDialog(fileName);
 }
 
-void TMainForm::ShowException(std::string_view text) { ui::Application::Instance().ShowException(Utf8(text)); }
+void TMainForm::Beep() { QApplication::beep(); }
+
+void TMainForm::ShowMessage(std::string_view title, std::string_view text) { RunMessageBox(Utf8(title), Utf8(text)); }
+
+void TMainForm::ShowException(std::string_view text) {
+  ui::HintFreeze freeze;
+  RunMessageBox(ui::Application::Instance().Title(), Utf8(text));
+}
+
+void TMainForm::RunMessageBox(const QString& title, const QString& text) { ui::ShowMessage(title, text); }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
   // Esc neither closes the window nor clicks a button.

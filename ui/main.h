@@ -6,8 +6,8 @@
 // form::MainForm; TMainForm is its view (form::View): it builds the widgets
 // from the layout table of design/window.h, gives the core each setting
 // control's value by id (config::kSettings lists them with their sections,
-// keys and encodings) and shows what the core asks for. The dialogs come from
-// ui::Application::dialogs(), which tests replace.
+// keys and encodings) and shows what the core asks for. The dialogs and the
+// sound are Qt's own; tests put scripted ones in place.
 
 #include <array>
 #include <string>
@@ -35,12 +35,17 @@ class TMainForm : public QDialog, public form::AdaptedView<TMainForm>, public fo
   // form::View
   void SetCaption(std::string_view caption) override;
   void SetHintText(std::string_view text) override;
-  std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) override;
+  std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) final;
   void Beep() override;
-  void ShowMessage(std::string_view title, std::string_view text) override;
-  void ShowException(std::string_view text) override;
+  void ShowMessage(std::string_view title, std::string_view text) final;
+  void ShowException(std::string_view text) final;
 
  protected:
+  // The open dialog and the message box themselves (ui/dialogs.h); the hint
+  // is held still around the open dialog and the exception display.
+  virtual std::optional<std::string> RunOpenDialog(const std::string& fileName);
+  virtual void RunMessageBox(const QString& title, const QString& text);
+
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -44,7 +44,7 @@ class Behaviour : public ui_test::WithFakeDialogs {
   }
 
   ui_test::TempDir folder;
-  TMainForm form;
+  ui_test::ScriptedForm form{dialogs};
 };
 
 TEST_F(Behaviour, WriteWithoutAFileBeepsThenShowsTheMessageAndNothingElse) {
@@ -247,7 +247,7 @@ TEST_F(RunLoop, ARequestTakenByAModalBoxBeforeTheLoopIsNotLost) {
 }
 
 TEST_F(RunLoop, ClosingTheWindowEndsTheLoopAskingNothing) {
-  TMainForm form;
+  ui_test::ScriptedForm form{dialogs};
   ui_test::ShowAt(form);
   dialogs.calls.clear();
   QTimer::singleShot(0, &form, &QWidget::close);
@@ -258,7 +258,7 @@ TEST_F(RunLoop, ClosingTheWindowEndsTheLoopAskingNothing) {
 }
 
 TEST_F(RunLoop, ClosingTheWindowRequestsTermination) {
-  TMainForm form;
+  ui_test::ScriptedForm form{dialogs};
   ui_test::ShowAt(form);
   form.close();
   EXPECT_TRUE(ui::Application::Instance().TerminateRequested());
@@ -353,7 +353,7 @@ TEST(QtDialogs, AMessageOnAPlatformNoUserCanSeeGoesToStandardError) {
   });
   rescue.start(10);
   testing::internal::CaptureStderr();
-  ui::SystemDialogs().ShowMessage(QStringLiteral("ferrowick-config"), QStringLiteral("ファイル x を作成できません."));
+  ui::ShowMessage(QStringLiteral("ferrowick-config"), QStringLiteral("ファイル x を作成できません."));
   const std::string printed = testing::internal::GetCapturedStderr();
   rescue.stop();
   EXPECT_FALSE(modalShown);
@@ -377,7 +377,7 @@ TEST(QtDialogs, TheOpenDialogOnAPlatformNoUserCanSeeCountsAsCancelled) {
   });
   rescue.start(10);
   testing::internal::CaptureStderr();
-  const auto chosen = ui::SystemDialogs().ExecuteOpenDialog(existing);
+  const auto chosen = ui::ExecuteOpenDialog(existing);
   const std::string printed = testing::internal::GetCapturedStderr();
   rescue.stop();
   EXPECT_FALSE(modalShown);

@@ -32,7 +32,7 @@ class UpDownBesideItsEdit : public ui_test::WithFakeDialogs {
   std::string EditText() const { return edit->text().toStdString(); }
   int Position() const { return form.Value(row); }
 
-  TMainForm form;
+  ui_test::ScriptedForm form{dialogs};
   config::SettingId row = RowOf("mousesensitivity");
   ui::UpDown* upDown = Child<ui::UpDown>(form, "mousesensitivityUpDown");
   QLineEdit* edit = Child<QLineEdit>(form, "mousesensitivityEdit");
@@ -132,7 +132,7 @@ class NameEditLimit : public ui_test::WithFakeDialogs {
     edit->setFocus();
   }
 
-  TMainForm form;
+  ui_test::ScriptedForm form{dialogs};
   config::SettingId row = RowOf("name");
   ui::NameEdit* edit = Child<ui::NameEdit>(form, "nameEdit");
 };

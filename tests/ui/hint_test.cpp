@@ -36,7 +36,7 @@ class HintLine : public ui_test::WithFakeDialogs {
   std::string Line() const { return Child<QLabel>(form, "HintLabel")->text().toStdString(); }
 
   static constexpr QPoint kOutside{790, 790};
-  TMainForm form;
+  ui_test::ScriptedForm form{dialogs};
 };
 
 struct PointCase {

@@ -67,7 +67,7 @@ class Keyboard : public ui_test::WithFakeDialogs {
  protected:
   void SetUp() override { ui_test::ShowAt(form); }
 
-  TMainForm form;
+  ui_test::ScriptedForm form{dialogs};
 };
 
 TEST_F(Keyboard, FirstActivationFocusesTheNameEdit) { EXPECT_EQ(FocusName(), "nameEdit"); }

@@ -26,9 +26,9 @@ namespace ui_test {
 // Records every call in order ("beep", "open:<start>", "message:<title>|<text>")
 // and answers the open dialog from a script; each call may run an action while
 // the "dialog" is up.
-class FakeDialogs : public ui::Dialogs {
+class FakeDialogs {
  public:
-  std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) override {
+  std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) {
     calls.push_back("open:" + fileName);
     if (whileOpen) whileOpen();
     if (answers.empty()) return std::nullopt;
@@ -36,8 +36,8 @@ class FakeDialogs : public ui::Dialogs {
     answers.erase(answers.begin());
     return answer;
   }
-  void Beep() override { calls.push_back("beep"); }
-  void ShowMessage(const QString& title, const QString& text) override {
+  void Beep() { calls.push_back("beep"); }
+  void ShowMessage(const QString& title, const QString& text) {
     calls.push_back(("message:" + title + "|" + text).toStdString());
     if (whileMessage) whileMessage();
   }
@@ -48,12 +48,25 @@ class FakeDialogs : public ui::Dialogs {
   std::function<void()> whileMessage;
 };
 
-// Puts a FakeDialogs in place for the test's lifetime.
+// The window with FakeDialogs in place of Qt's dialogs and sound.
+class ScriptedForm : public TMainForm {
+ public:
+  explicit ScriptedForm(FakeDialogs& dialogs) : dialogs_(dialogs) {}
+  void Beep() override { dialogs_.Beep(); }
+
+ protected:
+  std::optional<std::string> RunOpenDialog(const std::string& fileName) override {
+    return dialogs_.ExecuteOpenDialog(fileName);
+  }
+  void RunMessageBox(const QString& title, const QString& text) override { dialogs_.ShowMessage(title, text); }
+
+ private:
+  FakeDialogs& dialogs_;
+};
+
+// A fixture whose windows take their dialogs from `dialogs`.
 class WithFakeDialogs : public ::testing::Test {
  protected:
-  WithFakeDialogs() { ui::Application::Instance().SetDialogs(&dialogs); }
-  ~WithFakeDialogs() override { ui::Application::Instance().SetDialogs(nullptr); }
-
   FakeDialogs dialogs;
 };
 
