@@ -23,6 +23,7 @@ trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 1 100); do [[ -s $scratch/display ]] && break; sleep 0.1; done
+[[ -s $scratch/display ]] || { echo "test-windows.sh: Xvfb named no display within 10 s" >&2; exit 1; }
 export DISPLAY=":$(cat "$scratch/display")"
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=

@@ -4,15 +4,16 @@
 # file name of any script loads, saves and is remembered. Needs DISPLAY and,
 # from scripts/test-windows.sh, WINEPREFIX (Japanese settings) and
 # WINEPREFIX_1252 (Western settings).
-# Arguments: the editor's .exe, the probe's .exe, the code page (932 or 1252).
+# Usage: code_pages.sh --list | code_pages.sh EDITOR PROBE CODE_PAGE [CASE...]
+# with the editor's .exe, the probe's .exe and the code page (932 or 1252).
 set -uo pipefail
-editor=$1
-probe=$2
-codepage=$3
+source "$(dirname "$0")/common.sh"
+editor=${1-}
+probe=${2-}
+codepage=${3-}
 if [[ $codepage == 1252 ]]; then
   export WINEPREFIX=${WINEPREFIX_1252:?a prefix with Western settings is needed} LANG=en_US.UTF-8
 fi
-source "$(dirname "$0")/common.sh"
 
 # The code page 932 bytes of UTF-8 text.
 sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
@@ -33,9 +34,9 @@ state_for() {
 }
 # A fresh case whose configuration file lies in the folder given (UTF-8).
 fresh_in() {
-  fresh "$1-$codepage"
-  mkdir -p "$dir/$2"
-  cfg="$dir/$2/config.cfg"
+  fresh
+  mkdir -p "$dir/$1"
+  cfg="$dir/$1/config.cfg"
   wincfg="Z:${cfg//\//\\}"
 }
 click() {
@@ -44,8 +45,9 @@ click() {
 
 # --- Command-line mode: a Japanese name lands as its 932 bytes, a character
 # 932 lacks as "?" ------------------------------------------------------------
-while IFS='|' read -r argument expected; do
-  fresh_in "command-line-$(printf '%s' "$argument" | md5sum | cut -c1-8)" .
+command_line() {
+  local argument=$1 expected=$2 code
+  fresh_in .
   printf '[player]\r\nname=Old\r\n' >"$cfg"
   state_for "$wincfg"
   timeout 120 wine "$dir/ferrowick-config.exe" "$argument" >"$dir/out" 2>&1
@@ -53,46 +55,56 @@ while IFS='|' read -r argument expected; do
   [[ $code == 0 ]] || fail "exit code $code for $argument: $(cat "$dir/out")"
   cmp -s "$cfg" <(printf '[player]\r\nname = '; sjis "$expected"; printf '\r\n\r\n') ||
     fail "name for '$argument': $(od -c "$cfg" | head -5)"
+}
+while IFS='|' read -r name argument expected; do
+  add_case "command-line-$name" command_line "$argument" "$expected"
 done <<'CASES'
-鈴木 一郎|鈴木 一郎
-山田①髙|山田①髙
-Jürgen|J?rgen
+japanese|鈴木 一郎|鈴木 一郎
+vendor-characters|山田①髙|山田①髙
+not-in-932|Jürgen|J?rgen
 CASES
 
 # --- A configuration file in a folder of another script: the window loads it,
 # shows its Japanese name as itself, writes it back with every byte of the
 # name, and the state file remembers the folder --------------------------------
-for folder in 設定 Jürgen ☃; do
-  fresh_in "folder-$folder" "$folder"
+folder_case() {
+  local folder=$1
+  fresh_in "$folder"
   { printf '[player]\r\nname='; sjis '山田①髙'; printf '\r\n'; } >"$cfg"
   state_for "$wincfg"
   cp "$state" "$dir/state.before"
-  launch "Ferrowick Config Editor - Z:.*$folder.config\.cfg\$" || continue
-  await "山田①髙" text nameEdit || fail "name shown as '$answer' in $folder"
+  launch "Ferrowick Config Editor - Z:.*$folder.config\.cfg\$" || return
+  await "the name shown in $folder" answers "山田①髙" text nameEdit
   click SaveConfigFileButton
-  for _ in $(seq 1 100); do grep -q lights "$cfg" && break; sleep 0.1; done
-  LC_ALL=C grep -qa "^name = $(sjis '山田①髙')"$'\r$' "$cfg" || fail "name written back in $folder: $(od -c "$cfg" | head -8)"
-  press "$id" alt+F4
-  wait_exit "$pid" || fail "exit code $? in $folder"
+  await "the name written back in $folder" holds "$cfg" "^name = $(sjis '山田①髙')"$'\r$'
+  close_editor
   cmp -s "$state" "$dir/state.before" || fail "state file in $folder: $(od -c "$state" | head -8)"
-done
+}
+while IFS='|' read -r name folder; do
+  add_case "folder-$name" folder_case "$folder"
+done <<'CASES'
+japanese|設定
+latin|Jürgen
+outside-both-code-pages|☃
+CASES
 
 # --- The name field: a loaded name the code page spells in more than one way,
 # or with a byte that starts no character, goes back byte for byte when nobody
 # touched it; text put in by another program is held to 24 bytes ------------
-fresh_in "name-field" .
-loaded='\xED\x40\xEE\xE0\x87\x9A\xFF'
-printf "[player]\r\nname=$loaded\r\n" >"$cfg"
-state_for "$wincfg"
-if launch "Ferrowick Config Editor - Z:"; then
+name_field() {
+  local loaded x30 how text expected
+  fresh_in .
+  loaded='\xED\x40\xEE\xE0\x87\x9A\xFF'
+  printf "[player]\r\nname=$loaded\r\n" >"$cfg"
+  state_for "$wincfg"
+  launch "Ferrowick Config Editor - Z:" || return
   click SaveConfigFileButton
-  for _ in $(seq 1 100); do grep -q lights "$cfg" && break; sleep 0.1; done
-  LC_ALL=C grep -qa "^name = $(printf "$loaded")"$'\r$' "$cfg" || fail "loaded name written back changed: $(od -c "$cfg" | head -8)"
+  await "the loaded name written back unchanged" holds "$cfg" "^name = $(printf "$loaded")"$'\r$'
   x30=$(printf 'x%.0s' $(seq 1 30))
   while IFS='|' read -r how text expected; do
     ask insert set-text nameEdit "" || fail "cannot empty the name field"
     ask insert "$how" nameEdit "$text" || fail "cannot $how"
-    await "$expected" text nameEdit || fail "$how of '$text' left '$answer'"
+    await "'$expected' in the name field after $how of '$text'" answers "$expected" text nameEdit
   done <<CASES
 replace-sel|$x30|${x30:0:24}
 set-text|鈴木一郎鈴木一郎鈴木一郎鈴木一郎|鈴木一郎鈴木一郎鈴木一郎
@@ -101,10 +113,9 @@ replace-sel|Jürgen|
 CASES
   ask insert replace-sel nameEdit "太郎" || fail "cannot replace-sel"
   click SaveConfigFileButton
-  for _ in $(seq 1 100); do LC_ALL=C grep -qa "^name = $(sjis 太郎)" "$cfg" && break; sleep 0.1; done
-  LC_ALL=C grep -qa "^name = $(sjis 太郎)"$'\r$' "$cfg" || fail "edited name: $(od -c "$cfg" | head -8)"
-  press "$id" alt+F4
-  wait_exit "$pid" || fail "exit code $? of the name field case"
-fi
+  await "the edited name written" holds "$cfg" "^name = $(sjis 太郎)"$'\r$'
+  close_editor
+}
+add_case name-field name_field
 
-finish
+run_cases "${@:4}"

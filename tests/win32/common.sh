@@ -1,18 +1,130 @@
-# Helpers of the end-to-end scripts under Wine, sourced by each of them. They
-# need DISPLAY, WINEPREFIX and Japanese settings (scripts/test-windows.sh) and
-# set `editor` (the editor's .exe) and, for the window questions, `probe`.
-: "${DISPLAY:?an X display is needed}" "${WINEPREFIX:?a Wine prefix is needed}"
+# Helpers of the end-to-end scripts under Wine, sourced by each of them first.
+#
+# A script names its cases with `add_case NAME FUNCTION [ARGUMENTS...]` and
+# ends with `run_cases [CASE...]`. Started as `SCRIPT --list` it prints the
+# names of its cases, one a line, and ends (CMake registers one ctest entry
+# win32.<script>.<case> for each); otherwise it runs the cases named, or all,
+# each from a fresh folder and with what it started stopped afterwards, and
+# ends with status 1 when a case failed and 77 when every case was skipped.
+# Running needs DISPLAY, WINEPREFIX and Japanese settings
+# (scripts/test-windows.sh); the scripts set `editor` (the editor's .exe) and,
+# for the window questions, `probe`.
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+listing=0
+[[ ${1-} == --list ]] && listing=1
+
+# How long any awaited thing may take: generous, since a busy machine starts
+# Wine programs slowly; a passing run never waits for it.
+patience=${FERROWICK_WINE_PATIENCE:-60}
+
+case_names=()
+declare -A case_command
+add_case() {
+  [[ -z ${case_command[$1]+set} ]] || { echo "case $1 is defined twice" >&2; exit 2; }
+  case_names+=("$1")
+  case_command[$1]=$(printf '%q ' "${@:2}")
+}
+
 failures=0
-
 fail() {
   echo "FAIL [$case]: $*"
   failures=$((failures + 1))
 }
 
-# Compares two byte strings given as printf formats.
+# The case cannot run on this machine; the case function returns after it.
+skip() {
+  echo "SKIP [$case]: $*"
+  skipped=1
+}
+
+# A command (and its arguments) run when the case ends, however it ends; the
+# last given runs first.
+at_case_end() {
+  case_cleanups=("$(printf '%q ' "$@")" "${case_cleanups[@]}")
+}
+
+# --- Waiting --------------------------------------------------------------------
+# Runs the command until it succeeds, every tenth of a second for up to
+# `patience` seconds. On timeout the case fails naming what was awaited and
+# what was last seen (when the command put it in `seen`); the status is then 1.
+await() {
+  local what=$1 deadline=$((SECONDS + patience))
+  shift
+  seen=
+  until "$@"; do
+    if ((SECONDS >= deadline)); then
+      fail "timed out after $patience s awaiting $what${seen:+; last seen: $seen}"
+      describe_scene
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# What a timed-out case saw: the shown windows and the programs it started.
+describe_scene() {
+  local sessions
+  echo "  shown windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | paste -sd '|')"
+  sessions=$(IFS=,; echo "${started[*]}")
+  [[ -z $sessions ]] || echo "  the case's programs: $(ps -o pid=,stat=,args= -s "$sessions" | paste -sd '|')"
+}
+
+# Conditions for await. Each sets `seen` to what it found.
+
+# The probe answers exactly the expected text; the answer stays in `answer`.
+answers() {
+  local expected=$1
+  shift
+  answer=$(ask "$@")
+  seen="'$answer'"
+  [[ $answer == "$expected" ]]
+}
+
+# A shown window of the display has a title that matches; its X id goes to `window`.
+shown() {
+  window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+  [[ -n $window ]]
+}
+
+# No shown window of the editor's of this class (any when empty) has such a title.
+gone() {
+  seen=$(window_line "$1" "$2")
+  [[ -z $seen ]]
+}
+
+# The editor's active window (the one keys go to) has a title that matches.
+active() {
+  local title
+  IFS=$'\t' read -r _ _ _ _ _ title < <(ask active)
+  seen="'$title'"
+  [[ $title =~ $1 ]]
+}
+
+# The window given (an X id) is the editor's active one once the user put the
+# focus on it, as a click would: keys pressed then reach the window.
+focused_on() {
+  xdotool windowfocus --sync "$1" 2>/dev/null
+  active "$2"
+}
+
+# The process has ended.
+ended() {
+  ! kill -0 "$1" 2>/dev/null
+}
+
+# The file holds a line that matches the extended regular expression, bytes as
+# they are (the C locale: code page 932 text is no UTF-8).
+holds() {
+  LC_ALL=C grep -Eqa -- "$2" "$1"
+}
+
+# Awaits a shown window whose title matches; sets `window` to its X id.
+await_window() {
+  await "a window titled '$1'" shown "$1"
+}
+
+# --- Files ----------------------------------------------------------------------
+# Compares a file with a byte string given as a printf format.
 expect_file() {
   local what=$1 file=$2 format=$3
   if ! cmp -s "$file" <(printf "$format"); then
@@ -57,9 +169,9 @@ design_save() {
   ' "$golden"
 }
 
-# A fresh folder with the editor in it; sets dir, state, cfg and their Windows names.
+# A fresh folder for the case with the editor in it; sets dir, state, cfg and
+# the configuration file's Windows name, wincfg.
 fresh() {
-  case=$1
   dir="$work/$case"
   mkdir -p "$dir"
   cp "$editor" "$dir/ferrowick-config.exe"
@@ -73,30 +185,39 @@ write_state() {
   printf '[MainForm]\r\nLeft=%s\r\nTop=%s\r\n\r\n[Settings]\r\nFilename=%s\r\n\r\n' "$1" "$2" "$3" >"$state"
 }
 
-# The id of the first shown window whose title matches, waiting up to 60 s.
-wait_window() {
-  local id
-  for _ in $(seq 1 600); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    if [[ -n $id ]]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.1
-  done
+# --- Programs -------------------------------------------------------------------
+# Starts a Windows program in the background, output to the file given, in a
+# session of its own so that the case's end finds every program it started in
+# turn; sets pid.
+start() {
+  local output=$1
+  shift
+  setsid wine "$@" >"$output" 2>&1 &
+  pid=$!
+  started+=("$pid")
+}
+
+# Starts the editor of the case's folder (with the arguments given after the
+# pattern) and awaits its window, whose title matches the pattern; sets pid
+# and id. Status 1 when no such window came.
+launch() {
+  start "$dir/out" "$dir/ferrowick-config.exe" "${@:2}"
+  await "the editor's window titled '$1'" editor_shown "$1" || return 1
+  id=$window
+}
+
+# A window whose title matches is shown; until then `seen` is what the editor printed.
+editor_shown() {
+  shown "$1" && return 0
+  seen="its output '$(head -c 500 "$dir/out")'"
   return 1
 }
 
-# Starts the editor in the case's folder and waits for its window, whose title
-# matches the pattern given; sets pid and id. On failure the case fails with
-# what the editor printed, the editor is stopped and the status is 1.
-launch() {
-  wine "$dir/ferrowick-config.exe" >"$dir/out" 2>&1 &
-  pid=$!
-  id=$(wait_window "$1") && return 0
-  fail "no window titled '$1': $(cat "$dir/out")"
-  kill "$pid"
-  return 1
+# The exit status of a started program once it has ended; one that does not
+# end within the patience fails the case and is killed.
+wait_exit() {
+  await "the end of process $1" ended "$1" || kill -KILL "$1" 2>/dev/null
+  wait "$1"
 }
 
 # Keys as the user types them, into the window given: focus it first, since
@@ -106,30 +227,15 @@ press() {
   xdotool key "${@:2}"
 }
 
-wait_exit() {
-  local pid=$1
-  for _ in $(seq 1 600); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  wait "$pid"
+# Closes the editor's main window as the user does and expects a clean end.
+close_editor() {
+  press "$id" alt+F4
+  wait_exit "$pid" || fail "exit code $?: $(head -c 500 "$dir/out")"
 }
 
-# The probe's answer about the running editor (tests/win32/probe.cpp).
+# --- The probe (tests/win32/probe.cpp) ------------------------------------------
 ask() {
   wine "$probe" "$@"
-}
-
-# Asks until the answer is the expected text, up to 5 s; the last answer stays in `answer`.
-await() {
-  local expected=$1
-  shift
-  for _ in $(seq 1 50); do
-    answer=$(ask "$@")
-    [[ $answer == "$expected" ]] && return 0
-    sleep 0.1
-  done
-  return 1
 }
 
 # A screen point of a component (NAME [ITEM]): its centre, the middle of its
@@ -158,20 +264,62 @@ window_line() {
   ask windows | awk -F'\t' -v class="$1" -v title="$2" '(class == "" || $2 == class) && $6 ~ title' | head -1
 }
 
-# Waits up to 5 s until no visible window of the editor's has such a title.
-wait_gone() {
-  for _ in $(seq 1 50); do
-    [[ -z $(window_line "" "$1") ]] && return 0
-    sleep 0.1
-  done
-  return 1
+# The fields of a window line: handle, class, rectangle, owner, enabled, title.
+split_line() {
+  IFS=$'\t' read -r w_handle w_class w_rect w_owner w_enabled w_title <<<"$1"
 }
 
-# Ends the script with the number of failures.
-finish() {
-  if ((failures)); then
-    echo "$failures failure(s)"
+# --- Running the cases ----------------------------------------------------------
+# Stops what the case left running (each started program and those it started
+# from the case's folders, but not Wine's desktop process, which a program
+# starts when none runs and which goes on serving the next case) and runs the
+# case's cleanups.
+end_case() {
+  local started_pid left cleanup
+  for started_pid in "${started[@]}"; do
+    kill -KILL "$started_pid" 2>/dev/null
+    for left in $(ps -o pid=,args= -s "$started_pid" | awk -v work="$work" 'index($0, work) { print $1 }'); do
+      kill -KILL "$left" 2>/dev/null
+    done
+    { wait "$started_pid"; } 2>/dev/null
+  done
+  started=()
+  for cleanup in "${case_cleanups[@]}"; do eval "$cleanup"; done
+  case_cleanups=()
+}
+
+run_cases() {
+  if ((listing)); then
+    printf '%s\n' "${case_names[@]}"
+    exit 0
+  fi
+  : "${DISPLAY:?an X display is needed}" "${WINEPREFIX:?a Wine prefix is needed}"
+  local wanted=("$@") name before ran=0 skips=0 failed=()
+  ((${#wanted[@]})) || wanted=("${case_names[@]}")
+  for name in "${wanted[@]}"; do
+    [[ -n ${case_command[$name]+set} ]] || { echo "no case $name; there are: ${case_names[*]}" >&2; exit 2; }
+  done
+  work=$(mktemp -d)
+  started=() case_cleanups=()
+  trap 'end_case; rm -rf "$work"' EXIT
+  for name in "${wanted[@]}"; do
+    case=$name skipped=0 before=$failures
+    echo "--- $case"
+    eval "${case_command[$name]}"
+    end_case
+    if ((failures > before)); then
+      failed+=("$case")
+    elif ((skipped)); then
+      skips=$((skips + 1))
+    fi
+    ran=$((ran + 1))
+  done
+  if ((${#failed[@]})); then
+    echo "$failures failure(s) in: ${failed[*]}"
     exit 1
   fi
-  echo "all end-to-end cases passed"
+  if ((skips == ran)); then
+    exit 77
+  fi
+  echo "$((ran - skips)) case(s) passed$( ((skips)) && echo ", $skips skipped")"
 }

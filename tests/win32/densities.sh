@@ -3,26 +3,28 @@
 # per inch) under Wine: the client area grows with the density, every caption
 # fits its control and no two controls overlap where the design keeps them
 # apart. Needs DISPLAY, WINEPREFIX and Japanese settings (scripts/test-windows.sh).
-# Arguments: the editor's .exe, the probe's .exe.
+# Usage: densities.sh --list | densities.sh EDITOR PROBE [CASE...]
+# with the editor's .exe and the probe's .exe.
 set -uo pipefail
-editor=$1
-probe=$2
 source "$(dirname "$0")/common.sh"
+editor=${1-}
+probe=${2-}
 
 density() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
 }
-trap 'density 96; rm -rf "$work"' EXIT
 
 # The design's client area at 96 pixels per inch and its font height.
 readonly width=584 height=342 font=12
 
-for ppi in 96 120 144 192; do
-  fresh "density-$ppi"
+at_density() {
+  local ppi=$1 text left top right bottom expected problems
+  fresh
   printf '[player]\r\nname=Taro\r\n' >"$cfg"
   write_state 0 0 "$wincfg"
+  at_case_end density 96
   density "$ppi"
-  launch "Ferrowick Config Editor - Z:" || continue
+  launch "Ferrowick Config Editor - Z:" || return
   # Every length scales with the font, whose height is rounded to a pixel.
   text=$(((font * ppi + 48) / 96))
   read -r left top right bottom < <(ask client)
@@ -33,7 +35,10 @@ for ppi in 96 120 144 192; do
   [[ -z $problems ]] || fail "layout at $ppi ppi: $problems"
   # What the spinners' widest value needs against the room their edits have.
   echo "spinners at $ppi ppi (name, needs, has): $(ask spinner-room | tr '\n' ';')"
-  press "$id" alt+F4
-  wait_exit "$pid" || fail "exit code $? at $ppi ppi"
+  close_editor
+}
+for ppi in 96 120 144 192; do
+  add_case "ppi-$ppi" at_density "$ppi"
 done
-finish
+
+run_cases "${@:3}"

@@ -2,28 +2,28 @@
 # End-to-end test under Wine of a write into a full disk: the exception display
 # (titled with the application title) shows the write error, the configuration file keeps every old byte, nothing
 # is left beside it, and the window goes on working. The disk is a small tmpfs
-# filled up; where nothing can be mounted the test is skipped (exit code 77).
-# Arguments: the editor's .exe, the probe's .exe.
+# filled up; where nothing can be mounted the case is skipped (exit code 77).
+# Usage: disk_full.sh --list | disk_full.sh EDITOR PROBE [CASE...]
+# with the editor's .exe and the probe's .exe.
 set -uo pipefail
-editor=$1
-probe=$2
 source "$(dirname "$0")/common.sh"
-mounted=()
-trap 'for disk in "${mounted[@]}"; do umount "$disk"; done; rm -rf "$work"' EXIT
+editor=${1-}
+probe=${2-}
 
 readonly write_error="ストリームへの書き込みエラー."
 
 # The file alone is written through a new file beside it; a file with a second
 # hard link is rewritten in place, and the larger text no longer fits either way.
-for kind in single hard-linked; do
-  fresh "disk-full-$kind"
+disk_full() {
+  local kind=$1 disk free files box handle class owner title enabled
+  fresh
   disk="$dir/disk"
   mkdir "$disk"
   if ! mount -t tmpfs -o size=64k tmpfs "$disk" 2>"$dir/mount"; then
-    echo "SKIP: no file system can be mounted here: $(cat "$dir/mount")"
-    exit 77
+    skip "no file system can be mounted here: $(cat "$dir/mount")"
+    return
   fi
-  mounted+=("$disk")
+  at_case_end umount "$disk"
   cfg="$disk/config.cfg"
   wincfg="Z:${cfg//\//\\}"
   # Nearly one page, so that the saved text, which adds every setting, needs another.
@@ -39,16 +39,13 @@ for kind in single hard-linked; do
   ((free == 0)) || fail "$free bytes still free after filling the disk"
   files=$(ls -A "$disk")
 
-  wine "$dir/ferrowick-config.exe" >"$dir/out" 2>&1 &
-  pid=$!
-  if ! id=$(wait_window "Ferrowick Config Editor - Z:"); then
-    fail "no window: $(cat "$dir/out")"
-    continue
-  fi
-  sleep 1
+  launch "Ferrowick Config Editor - Z:" || return
   # Enter with the focus in the name field is the write button.
+  await "the focus in the name field" answers nameEdit focus || return
   press "$id" Return
-  if box=$(wait_window "^ferrowick-config$"); then
+  if await_window "^ferrowick-config$"; then
+    box=$window
+    await "the exception display active" focused_on "$window" '^ferrowick-config$'
     IFS=$'\t' read -r handle class _ owner _ _ < <(window_line '#32770' '^ferrowick-config$')
     [[ $class == "#32770" ]] || fail "the exception display is no message box: '$class'"
     # Owned by the program's application window, which carries the same title.
@@ -59,9 +56,7 @@ for kind in single hard-linked; do
     IFS=$'\t' read -r _ _ _ _ enabled _ < <(window_line TMainForm .)
     [[ $enabled == disabled ]] || fail "the main window is $enabled while the exception display is open"
     press "$box" Return
-    for _ in $(seq 1 50); do [[ -z $(window_line '#32770' .) ]] && break; sleep 0.1; done
-  else
-    fail "no exception display"
+    await "the exception display closed" gone '#32770' '^ferrowick-config$'
   fi
   cmp -s "$cfg" "$dir/old" || fail "the configuration file changed: $(cmp "$cfg" "$dir/old" 2>&1)"
   [[ $(ls -A "$disk") == "$files" ]] || fail "files on the disk: $(ls -A "$disk"), expected $files"
@@ -73,14 +68,15 @@ for kind in single hard-linked; do
 
   # With room again the same key writes the file: the window still works.
   rm "$disk/filler"
+  await "the focus back in the name field" answers nameEdit focus
   press "$id" Return
-  for _ in $(seq 1 100); do grep -q lights "$cfg" && break; sleep 0.1; done
-  grep -q $'^name = Old\r$' "$cfg" || fail "the file after the second write: $(head -c 300 "$cfg" | od -c | head)"
+  await "the second write" holds "$cfg" $'^name = Old\r$'
   grep -q $'^line230 = some\r$' "$cfg" || fail "the second write lost the other lines"
   [[ $(ls -A "$disk" | tr '\n' ' ') == "config.cfg $([[ $kind == hard-linked ]] && echo 'link.cfg ')" ]] ||
     fail "files after the second write: $(ls -A "$disk")"
-  press "$id" alt+F4
-  wait_exit "$pid" || fail "exit code $?"
-done
+  close_editor
+}
+add_case single disk_full single
+add_case hard-linked disk_full hard-linked
 
-finish
+run_cases "${@:3}"

@@ -17,6 +17,8 @@
 //   probe window HANDLE      that line for one top-level window of the editor's,
 //                            shown or not
 //   probe texts HANDLE       the texts of that window's child controls
+//   probe active             the `windows` line of the editor's active window,
+//                            the one that keys go to (a dialog while it is up)
 //   probe monitor            screen rectangle of the monitor that holds the main window
 //   probe state WHICH        how the main window or the application window
 //                            (WHICH: main, application) is shown: hidden,
@@ -448,7 +450,7 @@ bool Insert(HWND control, std::string_view how, const std::wstring& text) {
 
 int Usage() {
   std::fputs("usage: probe text NAME | rect NAME [ITEM] | client | focus | tab-order | default-button | windows | "
-             "window HANDLE | texts HANDLE | monitor | state main|application | restore | layout | spinner-room | insert HOW NAME TEXT\n",
+             "window HANDLE | texts HANDLE | active | monitor | state main|application | restore | layout | spinner-room | insert HOW NAME TEXT\n",
              stderr);
   return 1;
 }
@@ -509,6 +511,11 @@ int main(int argc, char** argv) {
       if (ProcessOf(window) != ProcessOf(main) || ::GetAncestor(window, GA_PARENT) != ::GetDesktopWindow()) return 1;
       Print(WindowLine(window));
     }
+  } else if (question == "active" && argc == 2) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(main, nullptr), &info) || !info.hwndActive) return 1;
+    Print(WindowLine(info.hwndActive));
   } else if (question == "monitor" && argc == 2) {
     MONITORINFO info{};
     info.cbSize = sizeof info;

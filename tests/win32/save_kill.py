@@ -5,11 +5,13 @@ checks after every kill that config.cfg holds the old or a new text whole.
 Most kills fall while the new text is being written or renamed into place (a
 temporary file beside config.cfg exists), the rest at random moments before.
 The next save that is not killed removes what the killed ones left behind.
-Last, a save through a symbolic link replaces the file the link names and the
-link stays a link.
+A case of its own saves through a symbolic link: the save replaces the file
+the link names and the link stays a link.
 
-Needs DISPLAY and WINEPREFIX (scripts/test-windows.sh). Arguments: the
-editor's .exe [number of kills, 50 by default].
+Needs DISPLAY and WINEPREFIX (scripts/test-windows.sh).
+Usage: save_kill.py --list | save_kill.py EDITOR [KILLS [CASE...]], with the
+editor's .exe, the number of kills (50 by default) and the cases to run (all
+by default).
 """
 
 import hashlib
@@ -87,12 +89,9 @@ def kill(process):
     process.wait()
 
 
-def main():
-    exe = sys.argv[1]
-    kills = int(sys.argv[2]) if len(sys.argv) > 2 else 50
+def kills_case(exe, kills, failures):
     random.seed(os.environ.get("FERROWICK_KILL_SEED"))
     scene = Scene(exe)
-    failures = []
     try:
         # One save left alone: when its temporary file shows and how long it lives.
         process = scene.start(NAMES[0])
@@ -115,6 +114,7 @@ def main():
             else:
                 if scene.wait_for_temporary(process) is not None:
                     during_save += 1
+                # The kill's random moment within the write: a time to pick, not a thing to wait on.
                 time.sleep(random.uniform(0, writing * 1.2))
             kill(process)
             content = read(scene.cfg)
@@ -136,7 +136,16 @@ def main():
         if left:
             failures.append(f"left behind after the next save: {left}")
 
-        # Through a symbolic link: the file it names is replaced, the link stays.
+        print(f"{kills} kills ({during_save} while the new text was written or renamed), {lost} lost, "
+              f"{strays_seen} left a temporary file that the next save removed" + ("" if not left else " (not all)"))
+    finally:
+        shutil.rmtree(scene.dir, ignore_errors=True)
+
+
+def symbolic_link_case(exe, kills, failures):
+    """Through a symbolic link: the file it names is replaced, the link stays."""
+    scene = Scene(exe)
+    try:
         real = os.path.join(scene.dir, "real.cfg")
         os.rename(scene.cfg, real)
         os.symlink("real.cfg", scene.cfg)
@@ -145,14 +154,33 @@ def main():
         if process.returncode != 0 or not os.path.islink(scene.cfg) or read(real) != text("Linked"):
             failures.append(f"save through a link: exit {process.returncode}, link kept {os.path.islink(scene.cfg)}, "
                             f"file {'replaced' if read(real) == text('Linked') else 'not replaced'}")
-
-        print(f"{kills} kills ({during_save} while the new text was written or renamed), {lost} lost, "
-              f"{strays_seen} left a temporary file that the next save removed" + ("" if not left else " (not all)"))
     finally:
         shutil.rmtree(scene.dir, ignore_errors=True)
-    for failure in failures:
-        print("FAIL:", failure)
-    return 1 if failures else 0
+
+
+CASES = {"kills": kills_case, "symbolic-link": symbolic_link_case}
+
+
+def main():
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(CASES))
+        return 0
+    exe = sys.argv[1]
+    kills = int(sys.argv[2]) if len(sys.argv) > 2 else 50
+    wanted = sys.argv[3:] or list(CASES)
+    unknown = [name for name in wanted if name not in CASES]
+    if unknown:
+        print(f"no case {', '.join(unknown)}; there are: {' '.join(CASES)}", file=sys.stderr)
+        return 2
+    failed = 0
+    for name in wanted:
+        print(f"--- {name}")
+        failures = []
+        CASES[name](exe, kills, failures)
+        for failure in failures:
+            print(f"FAIL [{name}]:", failure)
+        failed += bool(failures)
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

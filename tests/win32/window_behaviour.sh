@@ -3,11 +3,12 @@
 # pointer: the Tab order, the description line, the Enter key, the open dialog
 # and the message dialog. The probe reads the screen by the design's component
 # names; xdotool plays the user.
-# Arguments: the editor's .exe, the probe's .exe.
+# Usage: window_behaviour.sh --list | window_behaviour.sh EDITOR PROBE [CASE...]
+# with the editor's .exe and the probe's .exe.
 set -uo pipefail
-editor=$1
-probe=$2
 source "$(dirname "$0")/common.sh"
+editor=${1-}
+probe=${2-}
 
 readonly name_hint="プレイヤーの名前(全角12/半角24文字まで)"
 readonly open_dialog_title="^(開く|Open)$"
@@ -17,19 +18,14 @@ readonly open_dialog_title="^(開く|Open)$"
 # Sets pid, id (when the main window shows) and background, a point of the
 # window's background between two group boxes.
 start_editor() {
-  fresh "$1"
-  if [[ ${2-} != no-file ]]; then
-    printf '[environment]\r\nraderpos=2\r\nballtype=1\r\n[player]\r\nname=Old\r\n' >"$cfg"
-    write_state 60 70 "$wincfg"
+  fresh
+  if [[ ${1-} == no-file ]]; then
+    start "$dir/out" "$dir/ferrowick-config.exe"
+    return
   fi
-  wine "$dir/ferrowick-config.exe" >"$dir/out" 2>&1 &
-  pid=$!
-  if [[ ${2-} != no-file ]]; then
-    id=$(wait_window "Ferrowick Config Editor - Z:") || {
-      fail "no window: $(cat "$dir/out")"
-      return 1
-    }
-  fi
+  printf '[environment]\r\nraderpos=2\r\nballtype=1\r\n[player]\r\nname=Old\r\n' >"$cfg"
+  write_state 60 70 "$wincfg"
+  launch "Ferrowick Config Editor - Z:"
 }
 
 find_background() {
@@ -39,29 +35,19 @@ find_background() {
   background="$(((player_right + env_left) / 2)) $((env_top + 10))"
 }
 
-stop_editor() {
-  press "$id" alt+F4
-  wait_exit "$pid" || fail "exit code $?"
-}
-
 # Moves the pointer to the point "x y" and expects the description line there;
 # first to a place where the line differs, so that each case sees a change.
 expect_hint() {
   local target=$1 expected=$2 what=$3
   if [[ -z $expected ]]; then
     xdotool mousemove $(point centre nameEdit)
-    await "$name_hint" text HintLabel || fail "hint over nameEdit: '$answer'"
+    await "the hint over nameEdit" answers "$name_hint" text HintLabel
   else
     xdotool mousemove $background
-    await "" text HintLabel || fail "hint over the window background: '$answer'"
+    await "no hint over the window background" answers "" text HintLabel
   fi
   xdotool mousemove $target
-  await "$expected" text HintLabel || fail "pointer $what: '$answer', expected '$expected'"
-}
-
-# The fields of a window line: handle, class, rectangle, owner, enabled, title.
-split_line() {
-  IFS=$'\t' read -r w_handle w_class w_rect w_owner w_enabled w_title <<<"$1"
+  await "the hint '$expected' with the pointer $what" answers "$expected" text HintLabel
 }
 
 # The open dialog now showing: placed horizontally centred on the monitor with
@@ -70,10 +56,9 @@ split_line() {
 # the program disabled meanwhile. Sets dialog (its X id).
 check_open_dialog() {
   local left top right bottom m_left m_top m_right m_bottom x y main
-  dialog=$(wait_window "$open_dialog_title") || {
-    fail "no open dialog"
-    return 1
-  }
+  await_window "$open_dialog_title" || return
+  dialog=$window
+  await "the open dialog active" focused_on "$window" "$open_dialog_title" || return
   split_line "$(window_line '#32770' "$open_dialog_title")"
   read -r left top right bottom <<<"$w_rect"
   read -r m_left m_top m_right m_bottom < <(ask monitor)
@@ -95,16 +80,18 @@ check_open_dialog() {
 
 # --- Tab and Shift+Tab walk the design's Tab order; the description line stays;
 # the default-button frame is on the focused button, else on the write button --
-if start_editor tab-order; then
+tab_order() {
+  local order pointed steps i step key expected hint framed
+  start_editor || return
   mapfile -t order < <(ask tab-order)
   [[ ${order[*]} == *"raderposRadioGroup[1]"*"balltypeRadioGroup[1]"* ]] ||
     fail "the checked radio items are not those of the file: ${order[*]}"
-  await "${order[0]}" focus || fail "focus at start: $answer, expected ${order[0]}"
+  await "the focus at start on ${order[0]}" answers "${order[0]}" focus
   # The pointer rests on a control with a hint of its own: the description
   # line shows that hint whichever control has the focus.
   xdotool mousemove $(point centre SaveConfigFileButton)
   pointed="設定した内容をconfig.cfgに書き込む"
-  await "$pointed" text HintLabel || fail "hint under the pointer: '$answer'"
+  await "the hint under the pointer" answers "$pointed" text HintLabel
   # One full cycle forward and one back, each ending where it began.
   steps=()
   for ((i = 1; i <= ${#order[@]}; i++)); do steps+=("Tab ${order[i % ${#order[@]}]}"); done
@@ -113,26 +100,28 @@ if start_editor tab-order; then
   for step in "${steps[@]}"; do
     read -r key expected <<<"$step"
     press "$id" "$key"
-    if ! await "$expected" focus; then
-      fail "$key: focus on '$answer', expected $expected"
-      break
-    fi
+    await "the focus on $expected after $key" answers "$expected" focus || break
     hint=$(ask text HintLabel)
     [[ $hint == "$pointed" ]] || fail "$key to $expected changed the description line to '$hint'"
     framed=$([[ $expected == SetConfigFileNameButton ]] && echo "$expected" || echo SaveConfigFileButton)
-    await "$framed" default-button || fail "focus on $expected: the default-button frame on '$answer'"
+    await "the default-button frame on $framed with the focus on $expected" answers "$framed" default-button
   done
+  # A change of the line that should not come has nothing to wait on: give
+  # one a moment to show before the last look.
   sleep 0.5
   hint=$(ask text HintLabel)
   [[ $hint == "$pointed" ]] || fail "after the Tab walk the description line is '$hint'"
-  stop_editor
-fi
+  close_editor
+}
+add_case tab-order tab_order
 
 # --- The description line follows the pointer ---------------------------------
 # Each line: where the pointer goes (centre, upper/lower half, frame: just inside
 # the left edge; or "background" between two group boxes, "outside" below the
 # window), the component and radio item, the description line expected there.
-if start_editor hint-tracking; then
+hint_tracking() {
+  local client_left client_bottom where component expected target
+  start_editor || return
   find_background
   read -r client_left _ _ client_bottom < <(ask client)
   while IFS='|' read -r where component expected; do
@@ -162,13 +151,16 @@ frame|HintGroupBox|
 background||
 outside||
 CASES
-  stop_editor
-fi
+  close_editor
+}
+add_case hint-tracking hint_tracking
 
 # --- Only Enter without Shift, Ctrl or Alt presses the active button; Esc none --
 # After each key a Tab: once the focus is seen to have moved on, the key
 # before it has been handled too.
-if start_editor enter-keys; then
+enter_keys() {
+  local first focused next moved back key
+  start_editor || return
   cp "$cfg" "$dir/old"
   # The focused control, the key that moves the focus on, and where it goes;
   # each row's control is one Shift+Tab before the previous one.
@@ -177,13 +169,13 @@ if start_editor enter-keys; then
     back=$([[ $next == Tab ]] && echo shift+Tab || echo Tab)
     ((first)) || press "$id" shift+Tab
     first=0
-    await "$focused" focus || fail "focus on '$answer', expected $focused"
+    await "the focus on $focused" answers "$focused" focus
     for key in shift+Return ctrl+Return alt+Return Escape; do
       press "$id" "$key" "$next"
-      await "$moved" focus || fail "$key on $focused: focus on '$answer', expected $moved"
+      await "the focus on $moved after $key on $focused" answers "$moved" focus
       [[ -z $(window_line "" "$open_dialog_title") ]] || {
         fail "$key on $focused opened the open dialog"
-        press "$(wait_window "$open_dialog_title")" Escape
+        await_window "$open_dialog_title" && press "$window" Escape
       }
       press "$id" "$back"
     done
@@ -195,66 +187,64 @@ SetConfigFileNameButton Tab SaveConfigFileButton
 CASES
   # Plain Enter on the open button opens the open dialog; closed, the focus
   # comes back to the button.
-  await SetConfigFileNameButton focus || fail "focus on '$answer', expected SetConfigFileNameButton"
+  await "the focus on SetConfigFileNameButton" answers SetConfigFileNameButton focus
   press "$id" Return
   if check_open_dialog; then
     press "$dialog" Escape
-    wait_gone "$open_dialog_title" || fail "the open dialog stays"
-    await SetConfigFileNameButton focus || fail "focus after the open dialog on '$answer'"
+    await "the open dialog closed" gone "#32770" "$open_dialog_title"
+    await "the focus back on SetConfigFileNameButton" answers SetConfigFileNameButton focus
     split_line "$(window_line TMainForm .)"
     [[ $w_enabled == enabled ]] || fail "the main window is $w_enabled after the open dialog"
   fi
   cmp -s "$cfg" "$dir/old" || fail "the open dialog changed the file"
   # Plain Enter in the name field writes the file.
   press "$id" Tab Tab
-  await nameEdit focus || fail "focus on '$answer', expected nameEdit"
+  await "the focus on nameEdit" answers nameEdit focus
   press "$id" Return
-  for _ in $(seq 1 100); do grep -q lights "$cfg" && break; sleep 0.1; done
-  grep -q $'^name = Old\r$' "$cfg" || fail "Enter in the name field did not write the file: $(od -c "$cfg" | head -5)"
-  stop_editor
-fi
+  await "the name written" holds "$cfg" $'^name = Old\r$'
+  close_editor
+}
+add_case enter-keys enter_keys
 
 # --- No file: the open dialog at start, then the message dialog, during which
 # the description line still follows the pointer over the disabled window ----
-start_editor message-dialog no-file
-if check_open_dialog; then
+message_dialog() {
+  local box box_rect texts left top right bottom
+  start_editor no-file
+  check_open_dialog || return
   press "$dialog" Escape
-  if id=$(wait_window "^Ferrowick Config Editor$"); then
-    find_background
-    await nameEdit focus || fail "focus after the open dialog on '$answer'"
-    press "$id" Return
-    if box=$(wait_window "^エラー$"); then
-      split_line "$(window_line "" "^エラー$")"
-      box_rect=$w_rect
-      texts=$(ask texts "$w_handle")
-      grep -qxF ".cfgファイル無指定" <<<"$texts" || fail "message dialog text: $texts"
-      grep -qxF "OK" <<<"$texts" || fail "message dialog button: $texts"
-      split_line "$(window_line TMainForm .)"
-      [[ $w_enabled == disabled ]] || fail "the main window is $w_enabled under the message dialog"
-      # Modal to the whole program: the taskbar entry cannot close it underneath.
-      split_line "$(window_line TApplication "")"
-      [[ $w_enabled == disabled ]] || fail "the application window is '$w_enabled' under the message dialog"
-      read -r left top right bottom <<<"$box_rect"
-      expect_hint "$(point centre nameEdit)" "$name_hint" "nameEdit under the message dialog"
-      expect_hint "$(point centre SaveConfigFileButton)" "設定した内容をconfig.cfgに書き込む" \
-        "SaveConfigFileButton under the message dialog"
-      expect_hint "$(point centre nameLabel)" "" "nameLabel under the message dialog"
-      expect_hint "$(((left + right) / 2)) $(((top + bottom) / 2))" "" "the message dialog"
-      press "$box" Return
-      wait_gone "^エラー$" || fail "the message dialog stays"
-      split_line "$(window_line TMainForm .)"
-      [[ $w_enabled == enabled ]] || fail "the main window is $w_enabled after the message dialog"
-      split_line "$(window_line TApplication "")"
-      [[ $w_enabled == enabled ]] || fail "the application window is '$w_enabled' after the message dialog"
-    else
-      fail "no message dialog"
-    fi
-    stop_editor
-  else
-    fail "no window after the cancelled open dialog"
-  fi
-else
-  kill "$pid"
-fi
+  await_window "^Ferrowick Config Editor$" || return
+  id=$window
+  find_background
+  await "the focus after the open dialog on nameEdit" answers nameEdit focus
+  press "$id" Return
+  await_window "^エラー$" || return
+  box=$window
+  await "the message dialog active" focused_on "$window" "^エラー$"
+  split_line "$(window_line "" "^エラー$")"
+  box_rect=$w_rect
+  texts=$(ask texts "$w_handle")
+  grep -qxF ".cfgファイル無指定" <<<"$texts" || fail "message dialog text: $texts"
+  grep -qxF "OK" <<<"$texts" || fail "message dialog button: $texts"
+  split_line "$(window_line TMainForm .)"
+  [[ $w_enabled == disabled ]] || fail "the main window is $w_enabled under the message dialog"
+  # Modal to the whole program: the taskbar entry cannot close it underneath.
+  split_line "$(window_line TApplication "")"
+  [[ $w_enabled == disabled ]] || fail "the application window is '$w_enabled' under the message dialog"
+  read -r left top right bottom <<<"$box_rect"
+  expect_hint "$(point centre nameEdit)" "$name_hint" "nameEdit under the message dialog"
+  expect_hint "$(point centre SaveConfigFileButton)" "設定した内容をconfig.cfgに書き込む" \
+    "SaveConfigFileButton under the message dialog"
+  expect_hint "$(point centre nameLabel)" "" "nameLabel under the message dialog"
+  expect_hint "$(((left + right) / 2)) $(((top + bottom) / 2))" "" "the message dialog"
+  press "$box" Return
+  await "the message dialog closed" gone "#32770" "^エラー$"
+  split_line "$(window_line TMainForm .)"
+  [[ $w_enabled == enabled ]] || fail "the main window is $w_enabled after the message dialog"
+  split_line "$(window_line TApplication "")"
+  [[ $w_enabled == enabled ]] || fail "the application window is '$w_enabled' after the message dialog"
+  close_editor
+}
+add_case message-dialog message_dialog
 
-finish
+run_cases "${@:3}"
