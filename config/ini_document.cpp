@@ -6,6 +6,7 @@
 #include "config/text_lines.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/large_buffers.h"
 
 namespace config {
 
@@ -325,6 +326,7 @@ std::string IniDocument::Render(Form form) const {
   }
   std::string out;
   out.reserve(size);
+  platform::PreferLargePages(out.data(), out.capacity());
   if (byteOrderMark_) out.append(kByteOrderMark);
   for (std::size_t i = 0; i < sections_.size(); ++i) {
     const Section& section = sections_[i];

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/large_buffers.h"
 #include "platform/process.h"
 #include "platform/system_calls.h"
 
@@ -671,6 +672,7 @@ std::string ReadWholeFile(const std::string& name) {
   if (Lock(fd.get(), LOCK_SH) != 0) throw EFOpenError(name);
   std::string content;
   content.reserve(static_cast<std::size_t>(status.st_size));
+  PreferLargePages(content.data(), content.capacity());
   if (!ReadAll(fd.get(), content)) throw EFOpenError(name);
   return content;
 }
