@@ -82,7 +82,10 @@ fi
 # line), done by a bare process that then writes the bytes back over the file
 # (rewrite_floor, no fsync). Both rewrite the same game-shaped file, put back
 # before every run; fsync is neutralised for both. Wall times depend on what
-# else the machine runs; the processor time (user + system) much less.
+# else the machine runs; the processor time (user + system) much less. The
+# editor asks for large pages behind its large buffers (platform/large_buffers.h),
+# the floor as ini_benchmark measures it does not: the floor is run a second
+# time with glibc asking for them too, to show what the pages alone are worth.
 large=$work/large
 mkdir "$large"
 cp "$build/ferrowick-config" "$large/"
@@ -93,16 +96,20 @@ echo "large configuration file: $(stat -c %s "$large/pristine.cfg") bytes"
 restore=(cp "$large/pristine.cfg" "$large/config.cfg")
 editor=("$large/ferrowick-config" Taro)
 floor=("$build/rewrite_floor" "$large/config.cfg")
+floorLargePages=(env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "${floor[@]}")
 
 if command -v hyperfine >/dev/null && command -v eatmydata >/dev/null; then
   hyperfine -N --warmup 1 --runs 10 --prepare "${restore[*]}" --export-csv "$work/large.csv" \
-    -n editor "eatmydata ${editor[*]}" -n floor "eatmydata ${floor[*]}" >/dev/null 2>&1
+    -n editor "eatmydata ${editor[*]}" -n floor "eatmydata ${floor[*]}" \
+    -n floor-large-pages "eatmydata ${floorLargePages[*]}" >/dev/null 2>&1
   awk -F, 'NR > 1 { wall[$1] = $4 * 1000; cpu[$1] = ($5 + $6) * 1000 }
     END {
-      printf "64 MB wall time (fsync neutralised): editor median %.0f ms, floor %.0f ms, ratio %.2f\n",
-        wall["editor"], wall["floor"], wall["editor"] / wall["floor"]
-      printf "64 MB processor time (user + system): editor mean %.0f ms, floor %.0f ms, ratio %.2f\n",
-        cpu["editor"], cpu["floor"], cpu["editor"] / cpu["floor"]
+      printf "64 MB wall time (fsync neutralised): editor median %.0f ms, floor %.0f ms, ratio %.2f;" \
+        " floor with large pages %.0f ms, ratio %.2f\n", wall["editor"], wall["floor"],
+        wall["editor"] / wall["floor"], wall["floor-large-pages"], wall["editor"] / wall["floor-large-pages"]
+      printf "64 MB processor time (user + system): editor mean %.0f ms, floor %.0f ms, ratio %.2f;" \
+        " floor with large pages %.0f ms, ratio %.2f\n", cpu["editor"], cpu["floor"],
+        cpu["editor"] / cpu["floor"], cpu["floor-large-pages"], cpu["editor"] / cpu["floor-large-pages"]
     }' "$work/large.csv"
 else
   echo "hyperfine or eatmydata not found: 64 MB times skipped"
