@@ -75,34 +75,34 @@ TEST_F(FileFaultTest, ALinkLoopIsTheOpenError) {
   ExpectNothingChanged();
 }
 
+class FileSizeLimitTest : public FileFaultTest, public ::testing::WithParamInterface<bool> {};
+
 // Under ulimit -f the new text does not fit: the write error, not death by
 // SIGXFSZ, the old file whole and no partial file beside it. A hard-linked file
 // is written in place, a single one through a new file: both are covered.
-TEST_F(FileFaultTest, AFileSizeLimitIsTheWriteErrorAndKeepsTheOldFile) {
+TEST_P(FileSizeLimitTest, IsTheWriteErrorAndKeepsTheOldFile) {
+  const bool hardLinked = GetParam();
   std::string config = "[player]\r\nname = Old\r\n[chat]\r\n";
   for (int line = 0; config.size() < 6000; ++line) config += "line" + std::to_string(line) + "=some text\r\n";
   const std::string game = Path("game.cfg");
-
-  for (const bool hardLinked : {false, true}) {
-    SCOPED_TRACE(hardLinked ? "hard-linked" : "single");
-    WriteFile(game, config);
-    const std::string link = Path("link.cfg");
-    std::filesystem::remove(link);
-    if (hardLinked) {
-      ASSERT_EQ(::link(game.c_str(), link.c_str()), 0);
-    }
-
-    RunOnRemembered(game, {.fileSizeLimit = 4096});
-
-    EXPECT_EQ(WaitForExit(), 1);
-    ExpectErrorBoxText(ErrorOutput(), "EWriteError", "ストリームへの書き込みエラー.");
-    EXPECT_EQ(ReadFile(game), config);
-    if (hardLinked) {
-      EXPECT_EQ(std::filesystem::hard_link_count(game), 2u);
-    }
-    ExpectNothingChanged();
+  WriteFile(game, config);
+  if (hardLinked) {
+    ASSERT_EQ(::link(game.c_str(), Path("link.cfg").c_str()), 0);
   }
+
+  RunOnRemembered(game, {.fileSizeLimit = 4096});
+
+  EXPECT_EQ(WaitForExit(), 1);
+  ExpectErrorBoxText(ErrorOutput(), "EWriteError", "ストリームへの書き込みエラー.");
+  EXPECT_EQ(ReadFile(game), config);
+  if (hardLinked) {
+    EXPECT_EQ(std::filesystem::hard_link_count(game), 2u);
+  }
+  ExpectNothingChanged();
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, FileSizeLimitTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "hard_linked" : "single"); });
 
 }  // namespace
 }  // namespace e2e

@@ -59,28 +59,32 @@ TEST_F(WindowStateTest, WithoutStateFileOpenDialogComesFirstThenWindowAtDefaultP
   EXPECT_EQ(ReadFile(StateFile()), StateFileText(100, 100, ""));
 }
 
+struct PlaceCase {
+  const char* behaviour;
+  int left, top, expectedLeft, expectedTop;
+};
+
+class RememberedPlaceTest : public WindowStateTest, public ::testing::WithParamInterface<PlaceCase> {};
+
 // On the 1280 x 1024 screen: a place where some of the title bar shows is kept
 // exactly; one where none does comes back onto the screen the shortest way.
-TEST_F(WindowStateTest, RemembersReachablePlacesExactlyAndBringsBackTheOthers) {
-  const struct {
-    const char* behaviour;
-    int left, top, expectedLeft, expectedTop;
-  } cases[] = {
-      {"mostly below the screen, the title bar on it", -20, 1000, -20, 1000},
-      {"mostly left of the screen", -500, 1000, -500, 1000},
-      {"right of the screen", 3000, 100, 1280 - 584, 100},
-      {"left of the screen", -3000, 200, 0, 200},
-      {"below the screen", 100, 5000, 100, 1024 - 342},
-  };
+TEST_P(RememberedPlaceTest, KeptWhenTheTitleBarCanBeReachedElseBroughtBack) {
+  const PlaceCase& c = GetParam();
   const std::string game = GameFile();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.behaviour);
-    WriteFile(StateFile(), StateFileText(c.left, c.top, game));
-    Start({});
-    ExpectMainWindowAtThenClose(c.expectedLeft, c.expectedTop);
-    EXPECT_EQ(ReadFile(StateFile()), StateFileText(c.expectedLeft, c.expectedTop, game));
-  }
+  WriteFile(StateFile(), StateFileText(c.left, c.top, game));
+  Start({});
+  ExpectMainWindowAtThenClose(c.expectedLeft, c.expectedTop);
+  EXPECT_EQ(ReadFile(StateFile()), StateFileText(c.expectedLeft, c.expectedTop, game));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, RememberedPlaceTest,
+    ::testing::Values(PlaceCase{"mostly_below_the_screen_the_title_bar_on_it", -20, 1000, -20, 1000},
+                      PlaceCase{"mostly_left_of_the_screen", -500, 1000, -500, 1000},
+                      PlaceCase{"right_of_the_screen", 3000, 100, 1280 - 584, 100},
+                      PlaceCase{"left_of_the_screen", -3000, 200, 0, 200},
+                      PlaceCase{"below_the_screen", 100, 5000, 100, 1024 - 342}),
+    [](const auto& info) { return std::string(info.param.behaviour); });
 
 TEST_F(WindowStateTest, MovedWindowOpensWhereItWasLeft) {
   const std::string game = GameFile();
