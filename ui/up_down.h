@@ -18,9 +18,6 @@ class UpDown : public QWidget {
   // Sits in parent; associate is the edit that shows the position.
   UpDown(QLineEdit* associate, int min, int max, QWidget* parent);
 
-  int Min() const { return min_; }
-  int Max() const { return max_; }
-
   // The number in the edit when it is a whole number within Min..Max;
   // otherwise the last position.
   int Position() const;
@@ -28,9 +25,6 @@ class UpDown : public QWidget {
   void SetPosition(int position);
   // From the position read back from the edit; stops at Min and Max.
   void Step(int delta);
-
-  QToolButton* UpButton() const { return up_; }
-  QToolButton* DownButton() const { return down_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

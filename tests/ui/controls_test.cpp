@@ -40,20 +40,20 @@ class UpDownBesideItsEdit : public ui_test::WithFakeDialogs {
 
 TEST_F(UpDownBesideItsEdit, ShowsItsTopWithTheLocalesThousandsSeparatorAndStopsThere) {
   form.SetValue(row, 999);
-  QTest::mouseClick(upDown->UpButton(), Qt::LeftButton);
+  QTest::mouseClick(ui_test::Arrow(upDown, Qt::UpArrow), Qt::LeftButton);
   const QString grouped = QStringLiteral("1") + QLocale::system().groupSeparator() + QStringLiteral("000");
   EXPECT_EQ(edit->text(), grouped);
   EXPECT_EQ(edit->cursorPosition(), 0);  // the narrow edit shows the number's start
   EXPECT_EQ(Position(), 1000);
-  QTest::mouseClick(upDown->UpButton(), Qt::LeftButton);
+  QTest::mouseClick(ui_test::Arrow(upDown, Qt::UpArrow), Qt::LeftButton);
   EXPECT_EQ(edit->text(), grouped);
   EXPECT_EQ(Position(), 1000);
 }
 
 TEST_F(UpDownBesideItsEdit, StopsAtItsBottom) {
   form.SetValue(row, 1);
-  QTest::mouseClick(upDown->DownButton(), Qt::LeftButton);
-  QTest::mouseClick(upDown->DownButton(), Qt::LeftButton);
+  QTest::mouseClick(ui_test::Arrow(upDown, Qt::DownArrow), Qt::LeftButton);
+  QTest::mouseClick(ui_test::Arrow(upDown, Qt::DownArrow), Qt::LeftButton);
   EXPECT_EQ(EditText(), "0");
   EXPECT_EQ(Position(), 0);
 }

@@ -318,13 +318,16 @@ TEST(MainWindowLayout, UpDownArrowsNeverTakeTheFocus) {
   TMainForm form;
   for (const char* name : {"mousesensitivityUpDown", "eyeheightUpDown"}) {
     SCOPED_TRACE(name);
-    const auto* upDown = Child<ui::UpDown>(form, name);
+    auto* upDown = Child<ui::UpDown>(form, name);
     EXPECT_EQ(upDown->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(upDown->UpButton()->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(upDown->DownButton()->focusPolicy(), Qt::NoFocus);
-    EXPECT_TRUE(upDown->UpButton()->autoRepeat());
-    EXPECT_EQ(upDown->Min(), 0);
-    EXPECT_EQ(upDown->Max(), 1000);
+    EXPECT_EQ(ui_test::Arrow(upDown, Qt::UpArrow)->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(ui_test::Arrow(upDown, Qt::DownArrow)->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(ui_test::Arrow(upDown, Qt::UpArrow)->autoRepeat());
+    // The range is the setting's: 0 to 1000.
+    upDown->SetPosition(-1);
+    EXPECT_EQ(upDown->Position(), 0);
+    upDown->SetPosition(1001);
+    EXPECT_EQ(upDown->Position(), 1000);
   }
 }
 

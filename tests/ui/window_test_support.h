@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -86,6 +87,14 @@ inline void ShowAt(TMainForm& form, const std::string& fileName = "/nonexistent/
   form.ShowMainForm();
   QApplication::setActiveWindow(&form);
   RunLoopBriefly();
+}
+
+// One of an up-down's two arrows.
+inline QToolButton* Arrow(const QWidget* upDown, Qt::ArrowType direction) {
+  for (QToolButton* arrow : upDown->findChildren<QToolButton*>()) {
+    if (arrow->arrowType() == direction) return arrow;
+  }
+  throw std::runtime_error("no such arrow");
 }
 
 template <typename T = QWidget>
