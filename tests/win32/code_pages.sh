@@ -50,8 +50,7 @@ command_line() {
   fresh_in .
   printf '[player]\r\nname=Old\r\n' >"$cfg"
   state_for "$wincfg"
-  timeout 120 wine "$dir/ferrowick-config.exe" "$argument" >"$dir/out" 2>&1
-  code=$?
+  run_to_end "$dir/out" "$dir/ferrowick-config.exe" "$argument"
   [[ $code == 0 ]] || fail "exit code $code for $argument: $(cat "$dir/out")"
   cmp -s "$cfg" <(printf '[player]\r\nname = '; sjis "$expected"; printf '\r\n\r\n') ||
     fail "name for '$argument': $(od -c "$cfg" | head -5)"

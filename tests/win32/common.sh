@@ -197,6 +197,15 @@ start() {
   started+=("$pid")
 }
 
+# Runs a Windows program to its end, as a command-line run (at most two
+# minutes), its output to the file given; sets code to its exit status.
+run_to_end() {
+  local output=$1
+  shift
+  timeout 120 wine "$@" >"$output" 2>&1
+  code=$?
+}
+
 # Starts the editor of the case's folder (with the arguments given after the
 # pattern) and awaits its window, whose title matches the pattern; sets pid
 # and id. Status 1 when no such window came.

@@ -28,8 +28,7 @@ command_line_case() {
   printf '[environment]\r\nlights=0\r\n; gone\r\n[player]\r\nname=Old\r\nteam=2\r\n' >"$cfg"
   write_state 37 45 "$wincfg"
   command_line "$arguments"
-  timeout 120 wine "$launcher" "Z:${dir//\//\\}\\line" >"$dir/out" 2>&1
-  code=$?
+  run_to_end "$dir/out" "$launcher" "Z:${dir//\//\\}\\line"
   [[ $code == 0 ]] || fail "exit code $code for $arguments: $(cat "$dir/out")"
   expect_file "configuration file for $arguments" "$cfg" \
     "[environment]\r\nlights = 0\r\n\r\n[player]\r\nname = $expected\r\nteam = 2\r\n\r\n"

@@ -92,8 +92,7 @@ runs() {
   local code
   unpack || return
   remembered_file
-  timeout 120 wine "$exe" Taro >"$work/$case/out" 2>&1
-  code=$?
+  run_to_end "$work/$case/out" "$exe" Taro
   [[ $code == 0 ]] || fail "exit code $code: $(cat "$work/$case/out")"
   expect_file "configuration file" "$cfg" "[player]\r\nname = Taro\r\n\r\n"
 }

@@ -47,8 +47,7 @@ read_only_remembered() {
   write_state 37 45 "$wincfg"
   # A section the editor does not keep: its absence afterwards shows the rewrite.
   printf '[Other]\r\nx=1\r\n' >>"$peruser"
-  timeout 120 wine "$dir/copy/ferrowick-config.exe" Taro >"$dir/out" 2>&1
-  code=$?
+  run_to_end "$dir/out" "$dir/copy/ferrowick-config.exe" Taro
   [[ $code == 0 ]] || fail "exit code $code: $(cat "$dir/out")"
   expect_file "configuration file" "$cfg" "[player]\r\nname = Taro\r\n\r\n"
   expect_file "per-user state file" "$peruser" \
@@ -85,8 +84,7 @@ writable() {
   mkdir -p "$(dirname "$peruser")"
   printf '[MainForm]\r\nLeft=100\r\nTop=100\r\n\r\n[Settings]\r\nFilename=Z:\\elsewhere.cfg\r\n\r\n' >"$peruser"
   cp "$peruser" "$dir/peruser-before"
-  timeout 120 wine "$dir/ferrowick-config.exe" Taro >"$dir/out" 2>&1
-  code=$?
+  run_to_end "$dir/out" "$dir/ferrowick-config.exe" Taro
   [[ $code == 0 ]] || fail "exit code $code: $(cat "$dir/out")"
   expect_file "configuration file" "$cfg" "[player]\r\nname = Taro\r\n\r\n"
   expect_file "state file beside the copy" "$state" \
