@@ -197,6 +197,19 @@ start() {
   started+=("$pid")
 }
 
+# Starts the editor of fresh's folder with no file chosen and cancels the open
+# dialog it offers first; sets id to its main window, the focus then in the
+# name field.
+start_without_file() {
+  start "$dir/out" "$dir/ferrowick-config.exe"
+  await_window "^(開く|Open)$" || return
+  await "the open dialog active" focused_on "$window" "^(開く|Open)$" || return
+  press "$window" Escape
+  await_window "^Ferrowick Config Editor$" || return
+  id=$window
+  await "the focus in the name field after the open dialog" answers nameEdit focus
+}
+
 # Runs a Windows program to its end, as a command-line run (at most two
 # minutes), its output to the file given; sets code to its exit status.
 run_to_end() {

@@ -194,13 +194,7 @@ add_case exception-display-japanese-folder exception_display_japanese_folder
 # --- No file chosen: the open dialog first, then the write button's message ----
 no_file() {
   fresh
-  start "$dir/out" "$dir/ferrowick-config.exe"
-  await_window "^(開く|Open)$" || return
-  await "the open dialog active" focused_on "$window" "^(開く|Open)$" || return
-  press "$window" Escape
-  await_window "^Ferrowick Config Editor$" || return
-  id=$window
-  await "the focus in the name field" answers nameEdit focus || return
+  start_without_file || return
   press "$id" Return
   await_window "^エラー$" || return
   await "the message dialog active" focused_on "$window" "^エラー$" || return

@@ -94,13 +94,7 @@ add_case shown-maximized shown_as 3 maximized
 focus_after_message() {
   local before
   fresh
-  start "$dir/out" "$dir/ferrowick-config.exe"
-  await_window "$open_dialog_title" || return
-  await "the open dialog active" focused_on "$window" "$open_dialog_title" || return
-  press "$window" Escape
-  await_window "^$base_caption$" || return
-  id=$window
-  await "the focus after the open dialog on nameEdit" answers nameEdit focus || return
+  start_without_file || return
   for _ in $(seq 1 40); do
     [[ $answer == volume_masterTrackBar ]] && break
     before=$answer
