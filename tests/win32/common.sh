@@ -197,17 +197,27 @@ start() {
   started+=("$pid")
 }
 
-# Starts the editor of fresh's folder with no file chosen and cancels the open
-# dialog it offers first; sets id to its main window, the focus then in the
-# name field.
+# Starts the editor (the one in fresh's folder unless another is given) with
+# no file chosen and cancels the open dialog it offers first; sets id to its
+# main window, the focus then in the name field.
 start_without_file() {
-  start "$dir/out" "$dir/ferrowick-config.exe"
+  start "$dir/out" "${1:-$dir/ferrowick-config.exe}"
   await_window "^(開く|Open)$" || return
   await "the open dialog active" focused_on "$window" "^(開く|Open)$" || return
   press "$window" Escape
   await_window "^Ferrowick Config Editor$" || return
   id=$window
   await "the focus in the name field after the open dialog" answers nameEdit focus
+}
+
+# Enter in the main window with no file chosen, and Enter again to close the
+# message dialog that answers it.
+close_no_file_message() {
+  press "$id" Return
+  await_window "^エラー$" || return
+  await "the message dialog active" focused_on "$window" "^エラー$" || return
+  press "$window" Return
+  await "the message dialog closed" gone "#32770" "^エラー$"
 }
 
 # Runs a Windows program to its end, as a command-line run (at most two

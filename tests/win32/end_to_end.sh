@@ -195,11 +195,7 @@ add_case exception-display-japanese-folder exception_display_japanese_folder
 no_file() {
   fresh
   start_without_file || return
-  press "$id" Return
-  await_window "^エラー$" || return
-  await "the message dialog active" focused_on "$window" "^エラー$" || return
-  press "$window" Return
-  await "the message dialog closed" gone "#32770" "^エラー$"
+  close_no_file_message || return
   await "the focus back in the name field" answers nameEdit focus
   close_editor
   expect_file "state file with no file chosen" "$state" "[MainForm]\r\nLeft=100\r\nTop=100\r\n\r\n[Settings]\r\nFilename=\r\n\r\n"

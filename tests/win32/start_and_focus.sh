@@ -105,11 +105,7 @@ focus_after_message() {
     fail "Tab never reached volume_masterTrackBar: focus on '$answer'"
     return
   }
-  press "$id" Return
-  await_window "^エラー$" || return
-  await "the message dialog active" focused_on "$window" "^エラー$" || return
-  press "$window" Return
-  await "the message dialog closed" gone "#32770" "^エラー$"
+  close_no_file_message || return
   await "the focus back on volume_masterTrackBar" answers volume_masterTrackBar focus
   close_editor
 }

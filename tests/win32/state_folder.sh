@@ -60,13 +60,7 @@ add_case read-only-remembered read_only_remembered
 read_only_first_run() {
   readonly_copy || return
   per_user || return
-  start "$dir/out" "$dir/copy/ferrowick-config.exe"
-  await_window "^(開く|Open)$" || return
-  await "the open dialog active" focused_on "$window" "^(開く|Open)$" || return
-  press "$window" Escape
-  await_window "^Ferrowick Config Editor$" || return
-  id=$window
-  await "the focus in the name field" answers nameEdit focus
+  start_without_file "$dir/copy/ferrowick-config.exe" || return
   close_editor
   expect_file "new per-user state file" "$peruser" "[MainForm]\r\nLeft=100\r\nTop=100\r\n\r\n[Settings]\r\nFilename=\r\n\r\n"
 }
