@@ -8,26 +8,14 @@
 # Usage: benchmarks/startup.sh [build-dir]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source benchmarks/sample_files.sh
 build=${1:-build}
 command -v hyperfine >/dev/null || { apt-get update -qq && apt-get install -y -qq hyperfine; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$build/ferrowick-config" "$work/"
-# A typical configuration file: the editor's three sections among the game's others.
-{
-  printf '[environment]\r\n'
-  printf 'lights = 1\r\nshadow = 1\r\nsoftshadow = 0\r\nheadinfo = 1\r\nowninfo = 1\r\nballmark = 1\r\n'
-  printf 'vssmark = 1\r\nraderpos = 3\r\nrader_activity = 1\r\nmousesensitivity = 0.001500\r\n'
-  printf 'mousevreverse = 0\r\neyeheight = 140.000000\r\nbirdeye = 0\r\nballtype = 1\r\nmiddle2view = 1\r\n'
-  printf 'resolution = 1024x768\r\nfullscreen = 1\r\n\r\n'
-  printf '[sound]\r\nvolume_master = 90\r\nvolume_bgm = 40\r\nvolume_announce = 100\r\nvolume_vss = 60\r\n'
-  printf 'volume_env = 45\r\nvolume_me = 90\r\nvolume_others = 80\r\n3dsound = 1\r\n\r\n'
-  printf '[network]\r\nserver = 127.0.0.1\r\nport = 7000\r\n\r\n'
-  printf '[player]\r\nname = Player\r\nteam = 2\r\nnumber = 10\r\n\r\n'
-} > "$work/config.cfg"
-printf '[MainForm]\r\nLeft=100\r\nTop=100\r\n\r\n[Settings]\r\nFilename=%s\r\n\r\n' "$work/config.cfg" \
-  > "$work/ferrowick-config.ini"
+write_sample_files
 
 export QT_QPA_PLATFORM=offscreen
 hyperfine -N -i --warmup 10 --runs 200 --export-csv "$work/result.csv" \
