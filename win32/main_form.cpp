@@ -71,8 +71,10 @@ int SystemTextHeight() {
 
 TMainForm::TMainForm(TApplication& application)
     : form::MainForm(static_cast<form::View&>(*this)), application_(application), textHeight_(SystemTextHeight()) {
+  // The dialog manager keeps the focus across activations and finds the
+  // first Tab stop when no control has had it yet.
   RegisterWindowClass(kWindowClass, &TMainForm::WindowProc, FERROWICK_APPLICATION_ICON,
-                      reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+                      reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), DLGWINDOWEXTRA);
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   RECT outer{0, 0, form::Scaled(design::kWindow.clientWidth, textHeight_),
              form::Scaled(design::kWindow.clientHeight, textHeight_)};
@@ -182,17 +184,9 @@ void TMainForm::ShowMessage(std::string_view title, std::string_view text) {
   ShowErrorMessage(window_, FromDesign(title), FromDesign(text), [this] { Idle(); });
 }
 
-void TMainForm::RememberFocus() {
-  HWND focus = ::GetFocus();
-  if (focus && ::IsChild(window_, focus)) lastFocus_ = focus;
-}
-
 void TMainForm::Idle() {
-  // The default-button frame follows the focus, whichever way it moved; the
-  // focus is kept for when the window is next activated, since disabling the
-  // window for a dialog takes it away.
+  // The default-button frame follows the focus, whichever way it moved.
   UpdateDefaultButton();
-  RememberFocus();
   POINT cursor{};
   std::string hint;
   if (::GetCursorPos(&cursor)) {
@@ -272,20 +266,6 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
       }
       return 0;
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        RememberFocus();
-        break;
-      }
-      // Activated again: the control that had the focus gets it back. The
-      // first time no control has had it, so the first Tab stop takes it.
-      if (lastFocus_ && ::IsWindow(lastFocus_) && ::IsWindowVisible(lastFocus_) && ::IsWindowEnabled(lastFocus_)) {
-        ::SetFocus(lastFocus_);
-      } else if (HWND first = ::GetNextDlgTabItem(window_, nullptr, FALSE)) {
-        ::SetFocus(first);
-        ::SendMessageW(first, EM_SETSEL, 0, -1);
-      }
-      return 0;
     case WM_SYSCOMMAND:
       // Minimizing the window minimizes the application: its taskbar entry stays.
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
@@ -300,7 +280,7 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return ::DefWindowProcW(window_, message, wParam, lParam);
+  return ::DefDlgProcW(window_, message, wParam, lParam);
 }
 
 }  // namespace win32

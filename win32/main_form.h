@@ -62,8 +62,6 @@ class TMainForm : public form::AdaptedView<TMainForm>, public form::MainForm {
   // The button that Enter presses (form::ActiveButton).
   HWND ActiveButton() const;
   void UpdateDefaultButton();
-  // Notes the control with the focus, if it is one of this window's.
-  void RememberFocus();
   friend class form::AdaptedView<TMainForm>;
   const Control& ControlOf(config::SettingId id) const { return controls_[layoutOfSetting_[config::IndexOf(id)]]; }
   static const ControlAdapter& AdapterFor(design::Kind kind) { return win32::AdapterFor(kind); }
@@ -71,7 +69,6 @@ class TMainForm : public form::AdaptedView<TMainForm>, public form::MainForm {
   TApplication& application_;
   HWND window_ = nullptr;
   int textHeight_;
-  HWND lastFocus_ = nullptr;
   HFONT font_ = nullptr;
   // One control per layout row.
   std::array<Control, std::size(design::kLayout)> controls_{};

@@ -11,13 +11,16 @@
 namespace win32 {
 
 // Registers the class on first use: the arrow cursor, the program's icon when
-// `icon` names one, the background when `background` is given.
-inline void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, int icon, HBRUSH background) {
+// `icon` names one, the background when `background` is given, and
+// `extraBytes` per window (DLGWINDOWEXTRA for a window the dialog manager runs).
+inline void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, int icon, HBRUSH background,
+                                int extraBytes = 0) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.hInstance = ::GetModuleHandleW(nullptr);
   if (::GetClassInfoExW(windowClass.hInstance, name, &windowClass)) return;
   windowClass.lpfnWndProc = procedure;
+  windowClass.cbWndExtra = extraBytes;
   windowClass.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   if (icon != 0) windowClass.hIcon = ::LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(icon));
   windowClass.hbrBackground = background;
