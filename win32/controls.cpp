@@ -89,7 +89,8 @@ void SetFieldText(HWND edit, NameField& field, std::u16string_view text) {
 }
 
 // The messages after which an edit may hold other text: typing and keys,
-// an input method's result, the clipboard, undo, and text set from anywhere.
+// an input method's result, the clipboard (a single-line edit pastes the
+// first line only), undo, and text set from anywhere.
 bool MayChangeText(UINT message) {
   switch (message) {
     case WM_CHAR:
@@ -98,6 +99,7 @@ bool MayChangeText(UINT message) {
     case WM_IME_COMPOSITION:
     case WM_IME_ENDCOMPOSITION:
     case WM_CUT:
+    case WM_PASTE:
     case WM_CLEAR:
     case WM_UNDO:
     case EM_UNDO:
@@ -119,22 +121,6 @@ LRESULT CALLBACK NameEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
     ::RemovePropW(edit, kNameFieldProperty);
     delete &field;
     return ::DefSubclassProc(edit, message, wParam, lParam);
-  }
-  if (message == WM_PASTE) {
-    // One line of the clipboard; the rule then cuts it to the room left.
-    std::wstring pasted;
-    if (::OpenClipboard(edit)) {
-      if (HANDLE clipboard = ::GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(clipboard))) {
-          pasted = chars;
-          ::GlobalUnlock(clipboard);
-        }
-      }
-      ::CloseClipboard();
-    }
-    pasted = pasted.substr(0, pasted.find_first_of(L"\r\n"));
-    ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
-    return 0;
   }
   if (field.setting || !MayChangeText(message)) return ::DefSubclassProc(edit, message, wParam, lParam);
   DWORD start = 0, end = 0;

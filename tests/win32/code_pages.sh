@@ -110,6 +110,11 @@ set-text|鈴木一郎鈴木一郎鈴木一郎鈴木一郎|鈴木一郎鈴木一�
 paste|ああああああああああああああああ|ああああああああああああ
 replace-sel|Jürgen|
 CASES
+  # A single-line field takes the first line of what is pasted.
+  ask insert set-text nameEdit "" || fail "cannot empty the name field"
+  ask insert paste nameEdit $'一行目\r\n二行目' || fail "cannot paste two lines"
+  await "the first pasted line alone in the name field" answers "一行目" text nameEdit
+  ask insert set-text nameEdit "" || fail "cannot empty the name field"
   ask insert replace-sel nameEdit "太郎" || fail "cannot replace-sel"
   click SaveConfigFileButton
   await "the edited name written" holds "$cfg" "^name = $(sjis 太郎)"$'\r$'
