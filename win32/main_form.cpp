@@ -30,23 +30,19 @@ constexpr std::size_t kHintLabelIndex = design::IndexOf(design::kHintLabel);
 constexpr int kWriteButtonId = ControlId(kWriteButtonIndex);
 constexpr int kOpenButtonId = ControlId(kOpenButtonIndex);
 
-// Where the open dialog goes: in the work area of the monitor of the
-// program's active window, at form::OpenDialogOrigin.
-struct DialogPlace {
-  HWND anchor;
-};
-
+// Puts the open dialog in the work area of the monitor of the window its
+// lCustData names (the program's active one), at form::OpenDialogOrigin.
 UINT_PTR CALLBACK PlaceOpenDialog(HWND child, UINT message, WPARAM, LPARAM lParam) {
   if (message != WM_NOTIFY) return 0;
   const auto* notify = reinterpret_cast<const OFNOTIFYW*>(lParam);
   if (notify->hdr.code != CDN_INITDONE) return 0;
-  const auto* place = reinterpret_cast<const DialogPlace*>(notify->lpOFN->lCustData);
   // The hook sees the dialog's inner template; the dialog is its parent.
   HWND dialog = ::GetParent(child);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   RECT outer{};
-  if (!::GetMonitorInfoW(::MonitorFromWindow(place->anchor, MONITOR_DEFAULTTOPRIMARY), &monitor) ||
+  HWND anchor = reinterpret_cast<HWND>(notify->lpOFN->lCustData);
+  if (!::GetMonitorInfoW(::MonitorFromWindow(anchor, MONITOR_DEFAULTTOPRIMARY), &monitor) ||
       !::GetWindowRect(dialog, &outer)) {
     return 0;
   }
@@ -160,7 +156,6 @@ std::optional<std::string> TMainForm::ExecuteOpenDialog(const std::string& fileN
                               L'\0' + L'\0';
   const std::wstring defaultExtension = FromDesign(design::kOpenDefaultExtension);
   const ProgramModal modal(application_.Handle());
-  DialogPlace place{modal.Active() ? modal.Active() : window_};
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = application_.Handle();
@@ -171,7 +166,7 @@ std::optional<std::string> TMainForm::ExecuteOpenDialog(const std::string& fileN
   dialog.lpstrDefExt = defaultExtension.c_str();
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ENABLESIZING | OFN_ENABLEHOOK;
   dialog.lpfnHook = &PlaceOpenDialog;
-  dialog.lCustData = reinterpret_cast<LPARAM>(&place);
+  dialog.lCustData = reinterpret_cast<LPARAM>(modal.Active() ? modal.Active() : window_);
   if (!::GetOpenFileNameW(&dialog)) return std::nullopt;
   file.resize(std::wcslen(file.c_str()));
   return platform::wide_text::Utf8Path(file);
