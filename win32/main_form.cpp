@@ -176,7 +176,7 @@ std::optional<std::string> TMainForm::ExecuteOpenDialog(const std::string& fileN
 void TMainForm::Beep() { ::MessageBeep(kExclamationSound); }
 
 void TMainForm::ShowMessage(std::string_view title, std::string_view text) {
-  ShowErrorMessage(window_, FromDesign(title), FromDesign(text), [this] { Idle(); });
+  ShowErrorMessage(window_, FromDesign(title), FromDesign(text));
 }
 
 void TMainForm::Idle() {
@@ -261,6 +261,19 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
       }
       return 0;
+    case WM_ENTERIDLE:
+      // The message dialog, which this window owns, has handled every pending
+      // message: the idle work goes on under it.
+      if (wParam == MSGF_DIALOGBOX) Idle();
+      return 0;
+    case WM_SETCURSOR:
+      // The pointer moved or clicked over this window while it is disabled:
+      // the system swallows the mouse message, so nothing wakes the dialog's
+      // loop. A message of no meaning does, and once it is handled the loop
+      // sends its WM_ENTERIDLE. Under the system's own dialogs that notice goes
+      // to their owner, the application window, so the hint stays unchanged.
+      if (static_cast<short>(LOWORD(lParam)) == HTERROR) ::PostMessageW(window_, WM_NULL, 0, 0);
+      break;
     case WM_SYSCOMMAND:
       // Minimizing the window minimizes the application: its taskbar entry stays.
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {

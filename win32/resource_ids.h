@@ -5,3 +5,9 @@
 
 // The application icon: the first icon group, the one Explorer shows for the file.
 #define FERROWICK_APPLICATION_ICON 1
+
+// The message dialog (win32/message_dialog.cpp) and its icon and text; its
+// button is IDOK.
+#define FERROWICK_MESSAGE_DIALOG 100
+#define FERROWICK_MESSAGE_ICON 101
+#define FERROWICK_MESSAGE_TEXT 102
