@@ -25,6 +25,8 @@
 //                            minimized, maximized or normal
 //   probe restore            restores the application as a click on its
 //                            taskbar entry does
+//   probe close              asks the main window to close as another program
+//                            does (a posted WM_CLOSE, as taskkill without /F sends)
 //   probe layout             what does not fit, one a line, nothing when all
 //                            does: a caption wider than its control, or two
 //                            controls of one parent that overlap where the
@@ -450,7 +452,7 @@ bool Insert(HWND control, std::string_view how, const std::wstring& text) {
 
 int Usage() {
   std::fputs("usage: probe text NAME | rect NAME [ITEM] | client | focus | tab-order | default-button | windows | "
-             "window HANDLE | texts HANDLE | active | monitor | state main|application | restore | layout | spinner-room | insert HOW NAME TEXT\n",
+             "window HANDLE | texts HANDLE | active | monitor | state main|application | restore | close | layout | spinner-room | insert HOW NAME TEXT\n",
              stderr);
   return 1;
 }
@@ -540,6 +542,8 @@ int main(int argc, char** argv) {
   } else if (question == "restore" && argc == 2) {
     HWND application = ApplicationOf(main);
     if (!application || !::PostMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0)) return 1;
+  } else if (question == "close" && argc == 2) {
+    if (!::PostMessageW(main, WM_CLOSE, 0, 0)) return 1;
   } else {
     return Usage();
   }

@@ -247,4 +247,18 @@ message_dialog() {
 }
 add_case message-dialog message_dialog
 
+# --- A request to close that another program sends while the message dialog
+# is up closes the dialog and ends the editor as a close does: the state file
+# is written and the exit code is 0.
+close_under_message() {
+  fresh
+  start_without_file || return
+  press "$id" Return
+  await_window "^エラー$" || return
+  ask close || fail "the probe could not ask the main window to close"
+  wait_exit "$pid" || fail "exit code $?: $(head -c 500 "$dir/out")"
+  holds "$state" '^\[MainForm\]' || fail "no state file at the end: $(od -c "$state" 2>&1 | head -5)"
+}
+add_case close-under-message close_under_message
+
 run_cases "${@:3}"
