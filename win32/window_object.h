@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <functional>
-#include <optional>
 #include <stdexcept>
 
 namespace win32 {
@@ -50,25 +49,22 @@ inline LRESULT ButtonFaceColours(WPARAM deviceContext) {
   return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
 }
 
-// Takes and handles messages until `done` or a quit request: `dialog`'s
-// keyboard navigation first when given, the idle work whenever the queue is
-// empty. The quit request's code when one came, which then ends the loop.
-inline std::optional<int> RunMessageLoop(const std::function<bool()>& done, const std::function<bool(MSG&)>& dialog,
-                                         const std::function<void()>& idle) {
+// Takes and handles messages until a quit request: `dialog`'s keyboard
+// navigation first, the idle work whenever the queue is empty.
+inline void RunMessageLoop(const std::function<bool(MSG&)>& dialog, const std::function<void()>& idle) {
   MSG message{};
-  while (!done()) {
+  for (;;) {
     if (!::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       idle();
       ::WaitMessage();
       continue;
     }
-    if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
+    if (message.message == WM_QUIT) return;
     if (!dialog(message)) {
       ::TranslateMessage(&message);
       ::DispatchMessageW(&message);
     }
   }
-  return std::nullopt;
 }
 
 }  // namespace win32

@@ -82,7 +82,7 @@ class Win32FrontEnd final : public app::FrontEnd {
   // empty. The pass that takes the quit request is the last.
   bool RunMainLoop() override {
     form_->ShowMainForm(platform::RequestedShowState());
-    win32::RunMessageLoop([] { return false; }, [this](MSG& message) { return form_->TranslateDialogMessage(message); },
+    win32::RunMessageLoop([this](MSG& message) { return form_->TranslateDialogMessage(message); },
                           [this] { form_->Idle(); });
     return true;
   }
