@@ -209,7 +209,7 @@ add_case enter-keys enter_keys
 # --- No file: the open dialog at start, then the message dialog, during which
 # the description line still follows the pointer over the disabled window ----
 message_dialog() {
-  local box box_rect texts left top right bottom
+  local box box_rect texts left top right bottom s_left s_top s_right s_bottom
   start_editor no-file
   check_open_dialog || return
   press "$dialog" Escape
@@ -232,6 +232,12 @@ message_dialog() {
   split_line "$(window_line TApplication "")"
   [[ $w_enabled == disabled ]] || fail "the application window is '$w_enabled' under the message dialog"
   read -r left top right bottom <<<"$box_rect"
+  read -r s_left s_top s_right s_bottom < <(ask monitor)
+  # Centred on the screen (to the pixel that an odd difference leaves).
+  ((left + right - s_left - s_right <= 1 && s_left + s_right - left - right <= 1)) ||
+    fail "message dialog at $box_rect, not centred across the screen $s_left $s_top $s_right $s_bottom"
+  ((top + bottom - s_top - s_bottom <= 1 && s_top + s_bottom - top - bottom <= 1)) ||
+    fail "message dialog at $box_rect, not centred down the screen $s_left $s_top $s_right $s_bottom"
   expect_hint "$(point centre nameEdit)" "$name_hint" "nameEdit under the message dialog"
   expect_hint "$(point centre SaveConfigFileButton)" "設定した内容をconfig.cfgに書き込む" \
     "SaveConfigFileButton under the message dialog"
