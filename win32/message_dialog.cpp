@@ -47,6 +47,7 @@ void Arrange(HWND dialog, const Message& message) {
   if (message.font) {
     for (HWND control : {text, button}) ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(message.font), 0);
   }
+  // The system's stop sign (IDI_HAND).
   ::SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconW(nullptr, MAKEINTRESOURCEW(32513))), 0);
 
   const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
