@@ -131,4 +131,16 @@ class SettingControls {
   virtual void SetText(SettingId id, std::string_view text) = 0;
 };
 
+// Puts every setting's design value into controls: the window before any file
+// is loaded.
+inline void SetDesignValues(SettingControls& controls) {
+  for (const Setting& row : kSettings) {
+    if (row.encoding == Encoding::Text) {
+      controls.SetText(row.id, row.designText);
+    } else {
+      controls.SetValue(row.id, row.designValue);
+    }
+  }
+}
+
 }  // namespace config

@@ -53,10 +53,7 @@ class EditAdapter final : public ControlAdapter {
  public:
   QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
     if (!part.setting) return new QLineEdit(parent);
-    const config::Setting& row = SettingOf(part);
-    auto* edit = new NameEdit(row.max, parent);
-    edit->SetBytes(row.designText);
-    return edit;
+    return new NameEdit(SettingOf(part).max, parent);
   }
   std::string Text(const QWidget* widget) const override {
     const auto* edit = qobject_cast<const NameEdit*>(widget);
@@ -77,9 +74,7 @@ class UpDownAdapter final : public ControlAdapter {
  public:
   QWidget* Create(const design::Component& part, QWidget* parent, const Preceding& before) const override {
     const config::Setting& row = SettingOf(part);
-    auto* upDown = new UpDown(before.edit, row.min, row.max, parent);
-    upDown->SetPosition(row.designValue);
-    return upDown;
+    return new UpDown(before.edit, row.min, row.max, parent);
   }
   std::int32_t Value(const QWidget* widget) const override { return static_cast<const UpDown*>(widget)->Position(); }
   void SetValue(QWidget* widget, std::int32_t value) const override {
@@ -94,9 +89,7 @@ class UpDownAdapter final : public ControlAdapter {
 class CheckBoxAdapter final : public ControlAdapter {
  public:
   QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
-    auto* box = new QCheckBox(Utf8(part.caption), parent);
-    box->setChecked(SettingOf(part).designValue != 0);
-    return box;
+    return new QCheckBox(Utf8(part.caption), parent);
   }
   std::int32_t Value(const QWidget* widget) const override {
     return static_cast<const QCheckBox*>(widget)->isChecked() ? 1 : 0;
@@ -111,9 +104,7 @@ class RadioGroupAdapter final : public ControlAdapter {
   QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
     QStringList items;
     for (std::size_t item = 0; item < design::ItemCount(part); ++item) items.append(Utf8(part.items[item]));
-    auto* group = new RadioGroup(Utf8(part.caption), items, parent);
-    group->SetItemIndex(SettingOf(part).designValue);
-    return group;
+    return new RadioGroup(Utf8(part.caption), items, parent);
   }
   std::int32_t Value(const QWidget* widget) const override {
     return static_cast<const RadioGroup*>(widget)->ItemIndex();
@@ -133,7 +124,6 @@ class TrackBarAdapter final : public ControlAdapter {
     slider->setSingleStep(design::kTrackBar.lineSize);
     slider->setTickInterval(design::kTrackBar.tickFrequency);
     slider->setTickPosition(QSlider::TicksBelow);
-    slider->setValue(row.designValue);
     return slider;
   }
   std::int32_t Value(const QWidget* widget) const override { return static_cast<const QSlider*>(widget)->value(); }

@@ -51,6 +51,7 @@ TMainForm::TMainForm(QWidget* parent)
   if (ui::WindowFontCoversJapanese()) windowFont.setStyleStrategy(QFont::NoFontMerging);
   setFont(windowFont);
   CreateControls();
+  config::SetDesignValues(*this);
   auto& application = ui::Application::Instance();
   application.OnHint = [form = QPointer<TMainForm>(this)] {
     if (form) form->DisplayHint(ui::Application::Instance().Hint().toStdString());

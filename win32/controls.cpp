@@ -172,7 +172,6 @@ class EditAdapter final : public ControlAdapter {
       auto* field = new NameField{form::NameField(static_cast<std::size_t>(SettingOf(part).max))};
       ::SetPropW(edit, kNameFieldProperty, field);
       ::SetWindowSubclass(edit, &NameEditProc, 1, reinterpret_cast<DWORD_PTR>(field));
-      SetFieldText(edit, *field, field->rule.Load(SettingOf(part).designText));
     }
     return {edit, {}};
   }
@@ -196,7 +195,6 @@ class UpDownAdapter final : public ControlAdapter {
     HWND upDown = CreateControl(at, UPDOWN_CLASSW, L"", UDS_SETBUDDYINT | UDS_ARROWKEYS);
     ::SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(at.before), 0);
     ::SendMessageW(upDown, UDM_SETRANGE32, static_cast<WPARAM>(row.min), row.max);
-    ::SendMessageW(upDown, UDM_SETPOS32, 0, row.designValue);
     return {upDown, {}};
   }
   // The position as the up-down reads it back from its edit, separators included.
@@ -213,9 +211,7 @@ class UpDownAdapter final : public ControlAdapter {
 class CheckBoxAdapter final : public ControlAdapter {
  public:
   Control Create(const design::Component& part, const Placement& at) const override {
-    Control box{CreateControl(at, L"BUTTON", FromDesign(part.caption), BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP), {}};
-    SetValue(box, SettingOf(part).designValue);
-    return box;
+    return {CreateControl(at, L"BUTTON", FromDesign(part.caption), BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP), {}};
   }
   std::int32_t Value(const Control& control) const override {
     return ::SendMessageW(control.window, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
@@ -238,7 +234,6 @@ class RadioGroupAdapter final : public ControlAdapter {
           form::RadioItemBounds(at.bounds.width, at.bounds.height, count, item, at.textHeight),
           RadioItemId(at.index, index), at.font));
     }
-    SetValue(group, SettingOf(part).designValue);
     return group;
   }
   std::int32_t Value(const Control& control) const override {
@@ -267,7 +262,6 @@ class TrackBarAdapter final : public ControlAdapter {
     ::SendMessageW(bar, TBM_SETPAGESIZE, 0, design::kTrackBar.pageSize);
     ::SendMessageW(bar, TBM_SETTICFREQ, static_cast<WPARAM>(design::kTrackBar.tickFrequency), 0);
     ::SendMessageW(bar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(form::Scaled(kThumbLength, at.textHeight)), 0);
-    ::SendMessageW(bar, TBM_SETPOS, TRUE, row.designValue);
     return {bar, {}};
   }
   std::int32_t Value(const Control& control) const override {

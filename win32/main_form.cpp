@@ -84,6 +84,7 @@ TMainForm::TMainForm(TApplication& application)
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                         FromDesign(design::kWindow.fontName).c_str());
   CreateControls();
+  config::SetDesignValues(*this);
   FormCreate();
 }
 

@@ -26,8 +26,7 @@ class DisplayFreeView final : public form::View {
  public:
   DisplayFreeView(std::string applicationTitle, std::string platformName)
       : applicationTitle_(std::move(applicationTitle)), platformName_(std::move(platformName)) {
-    for (const config::Setting& row : config::kSettings) values_[config::IndexOf(row.id)] = row.designValue;
-    text_ = config::SettingOf(config::kPlayerName).designText;
+    config::SetDesignValues(*this);
   }
 
   std::int32_t Value(config::SettingId id) const override { return values_[config::IndexOf(id)]; }

@@ -18,10 +18,7 @@ namespace test_support {
 
 class FakeView : public form::View {
  public:
-  FakeView() {
-    for (const config::Setting& row : config::kSettings) values_[config::IndexOf(row.id)] = row.designValue;
-    text_ = config::SettingOf(config::kPlayerName).designText;
-  }
+  FakeView() { config::SetDesignValues(*this); }
 
   // What the view was asked, one entry a call: "caption: ...", "hint: ...",
   // "open dialog at ...", "beep", "message: title|text", "exception: text".
