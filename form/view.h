@@ -6,6 +6,7 @@
 // records every call. Texts and file names are UTF-8; a text row's text is in
 // the configuration code page.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,21 @@ class View : public config::SettingControls {
   // titled with the application title, modal to the whole program; returns
   // when the user has closed it. The description line stays as it is.
   virtual void ShowException(std::string_view text) = 0;
+};
+
+// How a front end hands a setting's value into and out of the control it
+// created for one kind of component (Control, and ConstControl to read it).
+// The value: check state (1/0), radio index (-1 = none) or position; a text
+// row's text as bytes in the configuration code page. A kind that holds no
+// such value gives 0 or the empty text and ignores what it is given.
+template <typename Control, typename ConstControl = Control>
+class SettingAdapter {
+ public:
+  virtual ~SettingAdapter() = default;
+  virtual std::int32_t Value(ConstControl) const { return 0; }
+  virtual void SetValue(Control, std::int32_t) const {}
+  virtual std::string Text(ConstControl) const { return {}; }
+  virtual void SetText(Control, std::string_view) const {}
 };
 
 // A view whose setting controls are a front end's widgets, one per setting

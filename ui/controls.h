@@ -4,13 +4,12 @@
 // names it for screen readers. TMainForm walks design::kLayout and asks the adapter of each
 // row's kind; nothing else in the window switches on the kind.
 
-#include <cstdint>
-#include <string>
 #include <string_view>
 
 #include <QString>
 
 #include "design/window.h"
+#include "form/view.h"
 
 class QLineEdit;
 class QWidget;
@@ -24,24 +23,14 @@ struct Preceding {
   QLineEdit* edit = nullptr;
 };
 
-class ControlAdapter {
+class ControlAdapter : public form::SettingAdapter<QWidget*, const QWidget*> {
  public:
-  virtual ~ControlAdapter() = default;
-
-  // The widget of part inside parent, at its design value when it shows a
-  // setting; the caller places, names and links it.
+  // The widget of part inside parent; the caller places, names and links it
+  // and puts a setting's design value in.
   virtual QWidget* Create(const design::Component& part, QWidget* parent, const Preceding& before) const = 0;
 
   // Puts the widget at its design place in its parent.
   virtual void Place(QWidget* widget, const design::Component& part) const;
-
-  // A setting's value: check state (1/0), radio index (-1 = none) or position;
-  // a text row's text as bytes in the configuration code page. A kind that
-  // holds no such value gives 0 or the empty text and ignores what it is given.
-  virtual std::int32_t Value(const QWidget*) const { return 0; }
-  virtual void SetValue(QWidget*, std::int32_t) const {}
-  virtual std::string Text(const QWidget*) const { return {}; }
-  virtual void SetText(QWidget*, std::string_view) const {}
 
   // What a screen reader announces: the caption by default.
   virtual QString AccessibleName(const design::Component& part, const QWidget* parent,

@@ -6,12 +6,11 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "design/window.h"
+#include "form/view.h"
 
 namespace win32 {
 
@@ -33,20 +32,10 @@ struct Placement {
   std::size_t index;    // the row in design::kLayout
 };
 
-class ControlAdapter {
+class ControlAdapter : public form::SettingAdapter<const Control&> {
  public:
-  virtual ~ControlAdapter() = default;
-
-  // The component's windows, at its design value when it shows a setting.
+  // The component's windows; the window puts a setting's design value in.
   virtual Control Create(const design::Component& part, const Placement& at) const = 0;
-
-  // A setting's value: check state (1/0), radio index (-1 = none) or position;
-  // a text row's text as configuration code-page bytes. A kind that holds no such value
-  // gives 0 or the empty text and ignores what it is given.
-  virtual std::int32_t Value(const Control&) const { return 0; }
-  virtual void SetValue(const Control&, std::int32_t) const {}
-  virtual std::string Text(const Control&) const { return {}; }
-  virtual void SetText(const Control&, std::string_view) const {}
 };
 
 const ControlAdapter& AdapterFor(design::Kind kind);
