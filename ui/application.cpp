@@ -19,23 +19,10 @@
 namespace ui {
 namespace {
 
-struct WindowFontChoice {
-  QString face;
-  QStringList names;  // every name of the face: Qt knows it by the locale's one
-  bool coversJapanese = false;
-};
-
-WindowFontChoice& ChosenWindowFont() {
-  static WindowFontChoice choice;
-  return choice;
-}
-
-WindowFontChoice ChooseWindowFont() {
-  const auto installed = platform::FirstInstalledFace(design::kWindowFontStandIns);
-  if (!installed) return {};
-  QStringList names;
-  for (const std::string& name : installed->names) names.append(QString::fromStdString(name));
-  return {QString::fromStdString(installed->name), names, installed->coversJapanese};
+// The stand-in ConfigureApplication chose for the window font, if one is installed.
+std::optional<platform::InstalledFace>& ChosenWindowFont() {
+  static std::optional<platform::InstalledFace> face;
+  return face;
 }
 
 // The design component that widget is, or is part of (a radio item, an
@@ -58,18 +45,22 @@ void ConfigureApplication() {
   const QString windowFont = Utf8(design::kWindow.fontName);
   // fontconfig knows no alias for the design font: without one of ours every
   // caption would be set in whatever face it offers first.
-  ChosenWindowFont() = ChooseWindowFont();
-  if (!ChosenWindowFont().face.isEmpty()) QFont::insertSubstitutions(windowFont, ChosenWindowFont().names);
+  const auto& chosen = ChosenWindowFont() = platform::FirstInstalledFace(design::kWindowFontStandIns);
+  if (chosen) {
+    QStringList names;  // every name of the face: Qt knows it by the locale's one
+    for (const std::string& name : chosen->names) names.append(QString::fromStdString(name));
+    QFont::insertSubstitutions(windowFont, names);
+  }
   QFont font(windowFont);
   // Asked for by the design name, which it does not have, Qt would first have
   // fontconfig sort every installed font as fallbacks for that name, once for
   // each font engine; asked for by a name of its own, the face is found at once.
-  if (!ChosenWindowFont().face.isEmpty()) font.setFamilies({ChosenWindowFont().face});
+  if (chosen) font.setFamilies({QString::fromStdString(chosen->name)});
   font.setPixelSize(design::kWindow.fontHeight);
   QApplication::setFont(font);
 }
 
-bool WindowFontCoversJapanese() { return ChosenWindowFont().coversJapanese; }
+bool WindowFontCoversJapanese() { return ChosenWindowFont() && ChosenWindowFont()->coversJapanese; }
 
 void DescribeByHint(QWidget* widget, std::string_view hint) {
   const QString description = Utf8(design::GetLongHint(hint));
