@@ -104,7 +104,7 @@ class RadioGroupAdapter final : public ControlAdapter {
   QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
     QStringList items;
     for (std::size_t item = 0; item < design::ItemCount(part); ++item) items.append(Utf8(part.items[item]));
-    return new RadioGroup(Utf8(part.caption), items, parent);
+    return new RadioGroup(Utf8(part.caption), items, {part.bounds.width, part.bounds.height}, parent);
   }
   std::int32_t Value(const QWidget* widget) const override {
     return static_cast<const RadioGroup*>(widget)->ItemIndex();

@@ -7,12 +7,15 @@
 
 namespace ui {
 
-RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QSize size, QWidget* parent)
     : QGroupBox(caption, parent), group_(new QButtonGroup(this)) {
-  for (const QString& item : items) {
-    auto* button = new QRadioButton(item, this);
-    button->setAccessibleName(item);
-    group_->addButton(button, static_cast<int>(buttons_.size()));
+  const int count = static_cast<int>(items.size());
+  for (int i = 0; i < count; ++i) {
+    auto* button = new QRadioButton(items[i], this);
+    button->setAccessibleName(items[i]);
+    const design::Bounds place = form::RadioItemBounds(size.width(), size.height(), count, i);
+    button->setGeometry(place.left, place.top, place.width, place.height);
+    group_->addButton(button, i);
     buttons_.append(button);
   }
   connect(group_, &QButtonGroup::idToggled, this, [this] { UpdateTabStops(); });
@@ -37,15 +40,6 @@ void RadioGroup::SetItemIndex(int index) {
 void RadioGroup::UpdateTabStops() {
   for (QRadioButton* button : buttons_) {
     button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-  }
-}
-
-void RadioGroup::resizeEvent(QResizeEvent* event) {
-  QGroupBox::resizeEvent(event);
-  const int count = static_cast<int>(buttons_.size());
-  for (int i = 0; i < count; ++i) {
-    const design::Bounds place = form::RadioItemBounds(width(), height(), count, i);
-    buttons_[i]->setGeometry(place.left, place.top, place.width, place.height);
   }
 }
 

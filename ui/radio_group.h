@@ -1,7 +1,8 @@
 #pragma once
 // A group box of radio buttons with one selected item or none (ItemIndex -1).
-// Items stand where form::RadioItemBounds puts them. Only the checked item is a Tab stop, so with
-// nothing selected Tab passes the group by.
+// The group keeps its design size; its items stand where
+// form::RadioItemBounds puts them in it. Only the checked item is a Tab stop,
+// so with nothing selected Tab passes the group by.
 
 #include <QGroupBox>
 #include <QList>
@@ -16,16 +17,13 @@ class RadioGroup : public QGroupBox {
   Q_OBJECT
 
  public:
-  RadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
+  RadioGroup(const QString& caption, const QStringList& items, QSize size, QWidget* parent);
 
   int ItemIndex() const;
   // -1 clears the selection; an index outside the items clears it as well.
   void SetItemIndex(int index);
 
   const QList<QRadioButton*>& Buttons() const { return buttons_; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void UpdateTabStops();
