@@ -83,12 +83,11 @@ void AddWinePrefixPlaces(QFileDialog& dialog) {
     item->setToolTip(label + QLatin1Char('\n') + folder);
     item->setData(Qt::UserRole, QUrl::fromLocalFile(folder));
   }
-  QObject::connect(list, &QListWidget::itemClicked, &dialog, [&dialog](const QListWidgetItem* item) {
+  const auto open = [&dialog](const QListWidgetItem* item) {
     dialog.setDirectoryUrl(item->data(Qt::UserRole).toUrl());
-  });
-  QObject::connect(list, &QListWidget::itemActivated, &dialog, [&dialog](const QListWidgetItem* item) {
-    dialog.setDirectoryUrl(item->data(Qt::UserRole).toUrl());
-  });
+  };
+  QObject::connect(list, &QListWidget::itemClicked, &dialog, open);
+  QObject::connect(list, &QListWidget::itemActivated, &dialog, open);
   // Room for the widest name, up to about sixteen wide (Japanese) characters
   // so that the file list keeps most of the dialog; a longer name ends in an
   // ellipsis and shows whole in its tool tip.
