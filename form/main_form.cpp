@@ -9,12 +9,23 @@
 
 namespace form {
 
+template <typename Dialog>
+decltype(auto) MainForm::HoldingHint(Dialog&& dialog) {
+  ++hintHolds_;
+  struct Release {
+    int& holds;
+    ~Release() { --holds; }
+  } release{hintHolds_};
+  return dialog();
+}
+
 template <typename Action>
 void MainForm::ShowingErrors(Action&& action) {
   try {
     action();
   } catch (...) {
-    view_.ShowException(ExceptionDisplayText(std::current_exception()));
+    const std::string text = ExceptionDisplayText(std::current_exception());
+    HoldingHint([&] { view_.ShowException(text); });
   }
 }
 
@@ -41,9 +52,15 @@ void MainForm::FormShow() {
 
 void MainForm::DisplayHint(std::string_view hint) { view_.SetHintText(design::GetLongHint(hint)); }
 
+void MainForm::PointerHint(std::string_view hint) {
+  if (hintHolds_ > 0 || hint == hint_) return;
+  hint_ = hint;
+  DisplayHint(hint_);
+}
+
 void MainForm::SetConfigFileNameButtonClick() {
   ShowingErrors([this] {
-    const auto chosen = view_.ExecuteOpenDialog(OpenDialog.FileName);
+    const auto chosen = HoldingHint([this] { return view_.ExecuteOpenDialog(OpenDialog.FileName); });
     if (!chosen) return;
     OpenDialog.FileName = *chosen;
     LoadConfigFile(OpenDialog.FileName);

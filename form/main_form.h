@@ -39,14 +39,23 @@ class MainForm {
   void FormShow();
   // hint: the application's current hint.
   void DisplayHint(std::string_view hint);
+  // The hint under the pointer (its long part), each time the program has
+  // handled every pending message: it becomes the application's current hint
+  // and goes to DisplayHint when it differs from it. The open dialog and the
+  // exception display hold the description line still while they are up.
+  void PointerHint(std::string_view hint);
   void SetConfigFileNameButtonClick();
   void SaveConfigFileButtonClick();
 
  private:
   template <typename Action>
   void ShowingErrors(Action&& action);
+  template <typename Dialog>
+  decltype(auto) HoldingHint(Dialog&& dialog);
 
   View& view_;
+  std::string hint_;  // the application's current hint
+  int hintHolds_ = 0;  // dialogs up that hold the description line still
 };
 
 }  // namespace form

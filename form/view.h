@@ -26,8 +26,7 @@ class View : public config::SettingControls {
 
   // The open dialog, modal to the whole program and placed at
   // OpenDialogOrigin, starting at fileName (may be empty): the chosen file's
-  // full path, nullopt when cancelled. The description line stays as it is
-  // while the dialog is up.
+  // full path, nullopt when cancelled.
   virtual std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) = 0;
 
   // The system's exclamation sound.
@@ -39,7 +38,7 @@ class View : public config::SettingControls {
 
   // The exception display: the system's message box with the error icon,
   // titled with the application title, modal to the whole program; returns
-  // when the user has closed it. The description line stays as it is.
+  // when the user has closed it.
   virtual void ShowException(std::string_view text) = 0;
 };
 

@@ -1,8 +1,6 @@
 #include "ui/application.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QCursor>
 #include <QFont>
 #include <QStyleFactory>
 #include <QWidget>
@@ -13,7 +11,6 @@
 #include "design/text_rules.h"
 #include "design/window.h"
 #include "platform/font_faces.h"
-#include "form/rules.h"
 #include "ui/controls.h"
 
 namespace ui {
@@ -23,17 +20,6 @@ namespace {
 std::optional<platform::InstalledFace>& ChosenWindowFont() {
   static std::optional<platform::InstalledFace> face;
   return face;
-}
-
-// The design component that widget is, or is part of (a radio item, an
-// up-down's arrow); std::size(kLayout) for none, such as the window itself.
-std::size_t ComponentOf(const QWidget* widget) {
-  for (; widget != nullptr && !widget->isWindow(); widget = widget->parentWidget()) {
-    const QByteArray name = widget->objectName().toUtf8();
-    const std::size_t component = design::IndexOf(std::string_view(name.constData(), name.size()));
-    if (component < std::size(design::kLayout)) return component;
-  }
-  return std::size(design::kLayout);
 }
 
 }  // namespace
@@ -101,23 +87,6 @@ int Application::Run() {
   running_ = false;
   terminateRequested_ = false;
   return code;
-}
-
-void Application::TrackHints() {
-  if (tracking_) return;
-  tracking_ = true;
-  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                   qApp, [this] { UpdateHint(); });
-}
-
-void Application::UpdateHint() {
-  if (hintFrozen_ > 0) return;
-  // The pointer over a label, a frame or no window of the program gives the
-  // empty hint.
-  const QString hint = Utf8(form::HintUnder(ComponentOf(QApplication::widgetAt(QCursor::pos()))));
-  if (hint == hint_) return;
-  hint_ = hint;
-  if (OnHint) OnHint();
 }
 
 }  // namespace ui

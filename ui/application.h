@@ -1,11 +1,7 @@
 #pragma once
-// The application object: title, termination request, the run loop and the
-// current hint under the pointer.
+// The application object: title, termination request and the run loop.
 // One per process, on the GUI thread; it needs a QApplication to exist.
 
-#include <exception>
-#include <functional>
-#include <string>
 #include <string_view>
 
 #include <QString>
@@ -46,37 +42,14 @@ class Application {
   // Runs the loop until the quit request is taken; makes at least one pass.
   int Run();
 
-  // The hint of the control under the pointer, long part only; OnHint fires
-  // when it changes. The tracking starts with TrackHints and then runs once
-  // per pass of every event loop, nested ones included.
-  const QString& Hint() const { return hint_; }
-  std::function<void()> OnHint;
-  void TrackHints();
-
  private:
-  friend class HintFreeze;
-
   Application();
   void QueueQuit();
-  void UpdateHint();
 
   QString title_;
-  QString hint_;
   bool terminateRequested_ = false;
   bool quitQueued_ = false;
   bool running_ = false;
-  bool tracking_ = false;
-  int hintFrozen_ = 0;
-};
-
-// Holds the current hint still while a dialog that runs its own loop is up
-// (the open dialog, the exception display).
-class HintFreeze {
- public:
-  HintFreeze() { ++Application::Instance().hintFrozen_; }
-  ~HintFreeze() { --Application::Instance().hintFrozen_; }
-  HintFreeze(const HintFreeze&) = delete;
-  HintFreeze& operator=(const HintFreeze&) = delete;
 };
 
 }  // namespace ui

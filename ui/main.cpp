@@ -1,11 +1,12 @@
 #include "ui/main.h"
 
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 #include "design/window.h"
@@ -26,6 +27,17 @@ bool ModifiedEnter(const QKeyEvent* key) {
   // Meta and the like count as Alt does.
   return !form::EnterMayClick(held & Qt::ShiftModifier, held & Qt::ControlModifier,
                               (held & ~(Qt::ShiftModifier | Qt::ControlModifier)) != 0);
+}
+
+// The design component that widget is, or is part of (a radio item, an
+// up-down's arrow); std::size(kLayout) for none, such as the window itself.
+std::size_t ComponentOf(const QWidget* widget) {
+  for (; widget != nullptr && !widget->isWindow(); widget = widget->parentWidget()) {
+    const QByteArray name = widget->objectName().toUtf8();
+    const std::size_t component = design::IndexOf(std::string_view(name.constData(), name.size()));
+    if (component < std::size(design::kLayout)) return component;
+  }
+  return std::size(design::kLayout);
 }
 
 }  // namespace
@@ -52,11 +64,12 @@ TMainForm::TMainForm(QWidget* parent)
   setFont(windowFont);
   CreateControls();
   config::SetDesignValues(*this);
-  auto& application = ui::Application::Instance();
-  application.OnHint = [form = QPointer<TMainForm>(this)] {
-    if (form) form->DisplayHint(ui::Application::Instance().Hint().toStdString());
-  };
-  application.TrackHints();
+  // Once every event loop, nested ones included, has handled all that was
+  // pending: the hint of the control under the pointer. Over a label, a frame
+  // or no window of the program it is the empty hint.
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+    PointerHint(form::HintUnder(ComponentOf(QApplication::widgetAt(QCursor::pos()))));
+  });
   FormCreate();
 }
 
@@ -107,11 +120,6 @@ void TMainForm::SetHintText(std::string_view text) {
 }
 
 std::optional<std::string> TMainForm::ExecuteOpenDialog(const std::string& fileName) {
-  ui::HintFreeze freeze;
-  return RunOpenDialog(fileName);
-}
-
-std::optional<std::string> TMainForm::RunOpenDialog(const std::string& fileName) {
   return ui::ExecuteOpenDialog(fileName);
 }
 
@@ -120,7 +128,6 @@ void TMainForm::Beep() { QApplication::beep(); }
 void TMainForm::ShowMessage(std::string_view title, std::string_view text) { RunMessageBox(Utf8(title), Utf8(text)); }
 
 void TMainForm::ShowException(std::string_view text) {
-  ui::HintFreeze freeze;
   RunMessageBox(ui::Application::Instance().Title(), Utf8(text));
 }
 

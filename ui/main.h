@@ -35,15 +35,13 @@ class TMainForm : public QDialog, public form::AdaptedView<TMainForm>, public fo
   // form::View
   void SetCaption(std::string_view caption) override;
   void SetHintText(std::string_view text) override;
-  std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) final;
+  std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) override;
   void Beep() override;
   void ShowMessage(std::string_view title, std::string_view text) final;
   void ShowException(std::string_view text) final;
 
  protected:
-  // The open dialog and the message box themselves (ui/dialogs.h); the hint
-  // is held still around the open dialog and the exception display.
-  virtual std::optional<std::string> RunOpenDialog(const std::string& fileName);
+  // The message box itself (ui/dialogs.h), for a message and the exception display.
   virtual void RunMessageBox(const QString& title, const QString& text);
 
   void keyPressEvent(QKeyEvent* event) override;

@@ -196,9 +196,7 @@ void TMainForm::Idle() {
       if (::PtInRect(&area, client)) hint = form::HintUnder(form::ComponentAt({client.x, client.y}, textHeight_, shown));
     }
   }
-  if (hint == hint_) return;
-  hint_ = hint;
-  DisplayHint(hint_);
+  PointerHint(hint);
 }
 
 void TMainForm::SetHintText(std::string_view text) {

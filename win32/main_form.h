@@ -73,8 +73,6 @@ class TMainForm : public form::AdaptedView<TMainForm>, public form::MainForm {
   // One control per layout row.
   std::array<Control, std::size(design::kLayout)> controls_{};
   std::array<std::size_t, config::kSettingCount> layoutOfSetting_{};
-  // The application's current hint: the long part under the pointer.
-  std::string hint_;
 };
 
 }  // namespace win32

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,6 +150,52 @@ TEST_F(MainFormTest, DisplayHintShowsTheLongPartOfTheCurrentHint) {
     form.DisplayHint(c.hint);
     EXPECT_EQ(view.calls, Calls{"hint: " + std::string(c.shown)}) << c.hint;
   }
+}
+
+// A view whose dialogs run whileUp while they are up: the pointer may move meanwhile.
+class PointerMovingView : public FakeView {
+ public:
+  std::function<void()> whileUp;
+  std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) override {
+    whileUp();
+    return FakeView::ExecuteOpenDialog(fileName);
+  }
+  void ShowMessage(std::string_view title, std::string_view text) override {
+    whileUp();
+    FakeView::ShowMessage(title, text);
+  }
+  void ShowException(std::string_view text) override {
+    whileUp();
+    FakeView::ShowException(text);
+  }
+};
+
+TEST(PointerHint, ReachesTheLineWhenItChangesUnlessTheOpenDialogOrTheExceptionDisplayIsUp) {
+  TempDir folder;
+  PointerMovingView view;
+  form::MainForm form(view);
+  form.PointerHint("視点の高さ");
+  form.PointerHint("視点の高さ");
+  form.PointerHint("");
+  EXPECT_EQ(view.calls, (Calls{"hint: 視点の高さ", "hint: "}));
+
+  view.whileUp = [&] { form.PointerHint("100"); };
+  view.calls.clear();
+  form.SetConfigFileNameButtonClick();  // cancelled
+  form.OpenDialog.FileName = folder / "missing/config.cfg";
+  form.SaveConfigFileButtonClick();  // the exception display
+  ASSERT_EQ(view.calls.size(), 2u);
+  EXPECT_EQ(view.calls[0], "open dialog at ");
+  EXPECT_EQ(view.calls[1].rfind("exception: ", 0), 0u) << view.calls[1];
+  form.PointerHint("100");
+  EXPECT_EQ(view.calls.back(), "hint: 100") << "the first pass after the dialogs";
+
+  // The message dialog leaves the line following the pointer.
+  view.whileUp = [&] { form.PointerHint("視点の高さ"); };
+  view.calls.clear();
+  form.OpenDialog.FileName.clear();
+  form.SaveConfigFileButtonClick();
+  EXPECT_EQ(view.calls, (Calls{"beep", "hint: 視点の高さ", "message: エラー|.cfgファイル無指定"}));
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "platform/errors.h"
 #include "ui/radio_group.h"
 #include "ui/up_down.h"
 #include "window_test_support.h"
@@ -93,19 +92,12 @@ TEST_F(HintLine, IsEmptyAtStartOverTheBackgroundAndOutsideTheWindow) {
   EXPECT_EQ(Line(), "");
 }
 
-TEST_F(HintLine, FiresOnlyWhenTheHintChanges) {
-  int fired = 0;
-  auto& application = ui::Application::Instance();
-  const auto display = application.OnHint;
-  application.OnHint = [&] {
-    ++fired;
-    display();
-  };
+TEST_F(HintLine, IsSetOnlyWhenTheHintChanges) {
+  const int before = form.hintsShown;
   PointAt(Child(form, "lightsCheckBox"));
   PointAt(Child(form, "lightsCheckBox"), QPoint(2, 2));
   PointAt(Child(form, "shadowCheckBox"));
-  application.OnHint = display;
-  EXPECT_EQ(fired, 2);
+  EXPECT_EQ(form.hintsShown - before, 2);
 }
 
 TEST_F(HintLine, DoesNotFollowTheKeyboardFocus) {
@@ -136,8 +128,14 @@ TEST_F(HintLine, StandsStillWhileTheExceptionDisplayIsUp) {
     PointAt(Child(form, "lightsCheckBox"));
     duringDisplay = Line();
   };
-  form.ShowException(platform::EOverflow().message());
+  // A save into a folder that does not exist ends in the exception display.
+  form.OpenDialog.FileName = "/nonexistent-folder/config.cfg";
+  form.SaveConfigFileButtonClick();
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  ASSERT_EQ(dialogs.calls[0].rfind("message:", 0), 0u);
   EXPECT_EQ(duringDisplay, "プレイヤーの名前(全角12/半角24文字まで)");
+  RunLoopBriefly();
+  EXPECT_EQ(Line(), "プレイヤーに対して光源の処理をする");
 }
 
 TEST_F(HintLine, FollowsThePointerWhileTheMessageDialogIsUp) {

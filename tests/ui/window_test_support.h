@@ -54,11 +54,17 @@ class ScriptedForm : public TMainForm {
  public:
   explicit ScriptedForm(FakeDialogs& dialogs) : dialogs_(dialogs) {}
   void Beep() override { dialogs_.Beep(); }
-
- protected:
-  std::optional<std::string> RunOpenDialog(const std::string& fileName) override {
+  std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) override {
     return dialogs_.ExecuteOpenDialog(fileName);
   }
+  void SetHintText(std::string_view text) override {
+    ++hintsShown;
+    TMainForm::SetHintText(text);
+  }
+  // How often the description line was set.
+  int hintsShown = 0;
+
+ protected:
   void RunMessageBox(const QString& title, const QString& text) override { dialogs_.ShowMessage(title, text); }
 
  private:
