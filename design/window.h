@@ -194,6 +194,16 @@ constexpr Kind KindOf(config::Encoding encoding) {
   return Kind::Label;
 }
 
+// What a screen reader announces for the component in row index: an edit or
+// a track bar by the label just before it, an up-down by its group's caption,
+// every other component by its own caption.
+constexpr std::string_view AccessibleName(std::size_t index) {
+  const Component& part = kLayout[index];
+  if (part.kind == Kind::Edit || part.kind == Kind::TrackBar) return kLayout[index - 1].caption;
+  if (part.kind == Kind::UpDown) return kLayout[IndexOf(part.parent)].caption;
+  return part.caption;
+}
+
 namespace checks {
 
 constexpr bool EverySettingControlFindsItsRow() {
@@ -242,6 +252,14 @@ constexpr bool EveryUpDownFollowsItsEdit() {
   return true;
 }
 
+constexpr bool EveryEditAndTrackBarFollowsItsLabel() {
+  for (std::size_t index = 0; index < std::size(kLayout); ++index) {
+    if (kLayout[index].kind != Kind::Edit && kLayout[index].kind != Kind::TrackBar) continue;
+    if (index == 0 || kLayout[index - 1].kind != Kind::Label) return false;
+  }
+  return true;
+}
+
 }  // namespace checks
 
 static_assert(checks::EverySettingControlFindsItsRow(),
@@ -250,6 +268,7 @@ static_assert(checks::EveryRowHasExactlyOneControl(), "a settings row has no con
 static_assert(checks::EachRadioGroupHasAnItemPerIndex(), "a radio group's items do not match its row's range");
 static_assert(checks::EveryParentIsAnEarlierGroupBox(), "a component's parent is no group box before it");
 static_assert(checks::EveryUpDownFollowsItsEdit(), "an up-down does not follow its edit");
+static_assert(checks::EveryEditAndTrackBarFollowsItsLabel(), "an edit or a track bar does not follow its label");
 static_assert(IndexOf(kOpenButton) < std::size(kLayout) && IndexOf(kWriteButton) < std::size(kLayout) &&
               IndexOf(kHintLabel) < std::size(kLayout));
 

@@ -25,14 +25,14 @@ const config::Setting& SettingOf(const design::Component& part) { return config:
 
 class GroupBoxAdapter final : public ControlAdapter {
  public:
-  QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
+  QWidget* Create(const design::Component& part, QWidget* parent, QWidget*) const override {
     return new QGroupBox(Utf8(part.caption), parent);
   }
 };
 
 class LabelAdapter final : public ControlAdapter {
  public:
-  QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
+  QWidget* Create(const design::Component& part, QWidget* parent, QWidget*) const override {
     return new QLabel(Utf8(part.caption), parent);
   }
   // A label sizes itself to its caption; where the substitute font sets a
@@ -42,16 +42,13 @@ class LabelAdapter final : public ControlAdapter {
     const int width = part.caption.empty() ? bounds.width : std::max(bounds.width, widget->sizeHint().width());
     widget->setGeometry(bounds.left, bounds.top, width, bounds.height);
   }
-  void Remember(QWidget*, const design::Component& part, Preceding& before) const override {
-    before.label = Utf8(part.caption);
-  }
 };
 
 // The name field when the edit shows a text row; a plain edit (an up-down's
 // display) otherwise.
 class EditAdapter final : public ControlAdapter {
  public:
-  QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
+  QWidget* Create(const design::Component& part, QWidget* parent, QWidget*) const override {
     if (!part.setting) return new QLineEdit(parent);
     return new NameEdit(SettingOf(part).max, parent);
   }
@@ -62,33 +59,23 @@ class EditAdapter final : public ControlAdapter {
   void SetText(QWidget* widget, std::string_view text) const override {
     if (auto* edit = qobject_cast<NameEdit*>(widget)) edit->SetBytes(text);
   }
-  QString AccessibleName(const design::Component&, const QWidget*, const Preceding& before) const override {
-    return before.label;
-  }
-  void Remember(QWidget* widget, const design::Component&, Preceding& before) const override {
-    before.edit = static_cast<QLineEdit*>(widget);
-  }
 };
 
 class UpDownAdapter final : public ControlAdapter {
  public:
-  QWidget* Create(const design::Component& part, QWidget* parent, const Preceding& before) const override {
+  QWidget* Create(const design::Component& part, QWidget* parent, QWidget* before) const override {
     const config::Setting& row = SettingOf(part);
-    return new UpDown(before.edit, row.min, row.max, parent);
+    return new UpDown(static_cast<QLineEdit*>(before), row.min, row.max, parent);
   }
   std::int32_t Value(const QWidget* widget) const override { return static_cast<const UpDown*>(widget)->Position(); }
   void SetValue(QWidget* widget, std::int32_t value) const override {
     static_cast<UpDown*>(widget)->SetPosition(value);
   }
-  // The arrows carry no caption and no label of their own: the group's caption.
-  QString AccessibleName(const design::Component&, const QWidget* parent, const Preceding&) const override {
-    return static_cast<const QGroupBox*>(parent)->title();
-  }
 };
 
 class CheckBoxAdapter final : public ControlAdapter {
  public:
-  QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
+  QWidget* Create(const design::Component& part, QWidget* parent, QWidget*) const override {
     return new QCheckBox(Utf8(part.caption), parent);
   }
   std::int32_t Value(const QWidget* widget) const override {
@@ -101,7 +88,7 @@ class CheckBoxAdapter final : public ControlAdapter {
 
 class RadioGroupAdapter final : public ControlAdapter {
  public:
-  QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
+  QWidget* Create(const design::Component& part, QWidget* parent, QWidget*) const override {
     QStringList items;
     for (std::size_t item = 0; item < design::ItemCount(part); ++item) items.append(Utf8(part.items[item]));
     return new RadioGroup(Utf8(part.caption), items, {part.bounds.width, part.bounds.height}, parent);
@@ -116,7 +103,7 @@ class RadioGroupAdapter final : public ControlAdapter {
 
 class TrackBarAdapter final : public ControlAdapter {
  public:
-  QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
+  QWidget* Create(const design::Component& part, QWidget* parent, QWidget*) const override {
     const config::Setting& row = SettingOf(part);
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setRange(row.min, row.max);
@@ -130,15 +117,12 @@ class TrackBarAdapter final : public ControlAdapter {
   void SetValue(QWidget* widget, std::int32_t value) const override {
     static_cast<QSlider*>(widget)->setValue(value);
   }
-  QString AccessibleName(const design::Component&, const QWidget*, const Preceding& before) const override {
-    return before.label;
-  }
 };
 
 // Enter clicks the focused button, else the default one.
 class ButtonAdapter final : public ControlAdapter {
  public:
-  QWidget* Create(const design::Component& part, QWidget* parent, const Preceding&) const override {
+  QWidget* Create(const design::Component& part, QWidget* parent, QWidget*) const override {
     auto* button = new QPushButton(Utf8(part.caption), parent);
     button->setAutoDefault(true);
     button->setDefault(part.name == design::kWriteButton);
@@ -166,10 +150,6 @@ class ButtonAdapter final : public ControlAdapter {
 
 void ControlAdapter::Place(QWidget* widget, const design::Component& part) const {
   widget->setGeometry(part.bounds.left, part.bounds.top, part.bounds.width, part.bounds.height);
-}
-
-QString ControlAdapter::AccessibleName(const design::Component& part, const QWidget*, const Preceding&) const {
-  return Utf8(part.caption);
 }
 
 const ControlAdapter& AdapterFor(design::Kind kind) {

@@ -78,17 +78,18 @@ TMainForm::~TMainForm() = default;
 // Qt's focus chain follows the order of creation, which is the table's, and
 // the first activation focuses its first stop.
 void TMainForm::CreateControls() {
-  ui::Preceding before;
-  for (const design::Component& part : design::kLayout) {
+  QWidget* before = nullptr;
+  for (std::size_t index = 0; index < std::size(design::kLayout); ++index) {
+    const design::Component& part = design::kLayout[index];
     QWidget* parent = part.parent.empty() ? this : findChild<QWidget*>(Utf8(part.parent));
     const ui::ControlAdapter& adapter = ui::AdapterFor(part.kind);
     QWidget* widget = adapter.Create(part, parent, before);
     widget->setObjectName(Utf8(part.name));
     adapter.Place(widget, part);
-    widget->setAccessibleName(adapter.AccessibleName(part, parent, before));
+    widget->setAccessibleName(Utf8(design::AccessibleName(index)));
     ui::DescribeByHint(widget, part.hint);
-    adapter.Remember(widget, part, before);
     if (part.setting) settingControls_[config::IndexOf(*part.setting)] = widget;
+    before = widget;
   }
 
   SetConfigFileNameButton = findChild<QPushButton*>(Utf8(design::kOpenButton));
