@@ -169,6 +169,16 @@ constexpr std::size_t IndexOf(std::string_view name) {
   return index;
 }
 
+// The settings row of a component that shows a setting.
+constexpr const config::Setting& SettingOf(const Component& part) { return config::SettingOf(part.setting.value()); }
+
+// The layout row of the control that shows setting id.
+constexpr std::size_t RowOf(SettingId id) {
+  std::size_t index = 0;
+  while (index < std::size(kLayout) && kLayout[index].setting != id) ++index;
+  return index;
+}
+
 constexpr std::size_t ItemCount(const Component& part) {
   std::size_t count = 0;
   while (count < part.items.size() && !part.items[count].empty()) ++count;

@@ -21,7 +21,7 @@
 namespace ui {
 namespace {
 
-const config::Setting& SettingOf(const design::Component& part) { return config::SettingOf(part.setting.value()); }
+using design::SettingOf;
 
 class GroupBoxAdapter final : public ControlAdapter {
  public:

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kThumbLength = 10;
 
-const config::Setting& SettingOf(const design::Component& part) { return config::SettingOf(part.setting.value()); }
+using design::SettingOf;
 
 // Each new control goes to the bottom of its parent's stacking order, so that
 // the order of the design rows is the Tab order, as in a dialog.

@@ -105,7 +105,6 @@ void TMainForm::CreateControls() {
                        ControlId(index),
                        index};
     controls_[index] = AdapterFor(part.kind).Create(part, at);
-    if (part.setting) layoutOfSetting_[config::IndexOf(*part.setting)] = index;
   }
 }
 

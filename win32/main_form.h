@@ -63,7 +63,7 @@ class TMainForm : public form::AdaptedView<TMainForm>, public form::MainForm {
   HWND ActiveButton() const;
   void UpdateDefaultButton();
   friend class form::AdaptedView<TMainForm>;
-  const Control& ControlOf(config::SettingId id) const { return controls_[layoutOfSetting_[config::IndexOf(id)]]; }
+  const Control& ControlOf(config::SettingId id) const { return controls_[design::RowOf(id)]; }
   static const ControlAdapter& AdapterFor(design::Kind kind) { return win32::AdapterFor(kind); }
 
   TApplication& application_;
@@ -72,7 +72,6 @@ class TMainForm : public form::AdaptedView<TMainForm>, public form::MainForm {
   HFONT font_ = nullptr;
   // One control per layout row.
   std::array<Control, std::size(design::kLayout)> controls_{};
-  std::array<std::size_t, config::kSettingCount> layoutOfSetting_{};
 };
 
 }  // namespace win32
