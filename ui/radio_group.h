@@ -23,8 +23,6 @@ class RadioGroup : public QGroupBox {
   // -1 clears the selection; an index outside the items clears it as well.
   void SetItemIndex(int index);
 
-  const QList<QRadioButton*>& Buttons() const { return buttons_; }
-
  private:
   void UpdateTabStops();
 

@@ -79,7 +79,7 @@ TEST_F(Keyboard, TabWalksTheCycleAndShiftTabWalksItBack) {
 }
 
 TEST_F(Keyboard, TabStopsAtTheNewlyCheckedRadioItem) {
-  Child<ui::RadioGroup>(form, "raderposRadioGroup")->Buttons()[1]->click();
+  ui_test::RadioItems(form, "raderposRadioGroup")[1]->click();
   Child(form, "rader_activityCheckBox")->setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   EXPECT_EQ(FocusName(), "raderposRadioGroup:左 - 下");
@@ -166,7 +166,7 @@ TEST_F(Keyboard, TheDefaultFrameFollowsTheFocusedButton) {
 
 TEST_F(Keyboard, ArrowKeysMoveTheSelectionWithinARadioGroup) {
   auto* group = Child<ui::RadioGroup>(form, "raderposRadioGroup");
-  group->Buttons()[3]->setFocus();
+  ui_test::RadioItems(form, "raderposRadioGroup")[3]->setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
   EXPECT_EQ(FocusName(), "raderposRadioGroup:右 - 上");
   EXPECT_EQ(group->ItemIndex(), 2);

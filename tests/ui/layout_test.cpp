@@ -222,7 +222,7 @@ TEST(MainWindowLayout, ControlsStartAtTheirDesignValues) {
   EXPECT_EQ(Child<QLineEdit>(form, "nameEdit")->text().toStdString(), "Player");
   EXPECT_EQ(Child<QLineEdit>(form, "mousesensitivityEdit")->text().toStdString(), "100");
   EXPECT_EQ(Child<QLineEdit>(form, "eyeheightEdit")->text().toStdString(), "130");
-  EXPECT_TRUE(Child<ui::RadioGroup>(form, "raderposRadioGroup")->Buttons()[3]->isChecked());
+  EXPECT_TRUE(ui_test::RadioItems(form, "raderposRadioGroup")[3]->isChecked());
 }
 
 TEST(MainWindowLayout, TrackBarsRunFrom0To100InStepsOf1And10WithTicksBelow) {
@@ -253,7 +253,7 @@ TEST(MainWindowLayout, CheckBoxesHaveNoThirdState) {
 TEST(MainWindowLayout, RadioItemsFillColumnsTopToBottomAndCarryNoHints) {
   TMainForm form;
   form.show();  // items are placed when their group first gets its size
-  const auto& radar = Child<ui::RadioGroup>(form, "raderposRadioGroup")->Buttons();
+  const auto& radar = ui_test::RadioItems(form, "raderposRadioGroup");
   ASSERT_EQ(radar.size(), 4);
   const char* radarItems[] = {"左 - 上", "左 - 下", "右 - 上", "右 - 下"};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(radar[i]->text().toStdString(), radarItems[i]);
@@ -264,7 +264,7 @@ TEST(MainWindowLayout, RadioItemsFillColumnsTopToBottomAndCarryNoHints) {
   EXPECT_GT(radar[2]->x(), radar[0]->x());
   EXPECT_EQ(radar[3]->pos(), QPoint(radar[2]->x(), radar[1]->y()));
 
-  const auto& ball = Child<ui::RadioGroup>(form, "balltypeRadioGroup")->Buttons();
+  const auto& ball = ui_test::RadioItems(form, "balltypeRadioGroup");
   ASSERT_EQ(ball.size(), 2);
   EXPECT_EQ(ball[0]->text().toStdString(), "黄");
   EXPECT_EQ(ball[1]->text().toStdString(), "黒");

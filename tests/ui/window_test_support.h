@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -108,6 +109,11 @@ T* Child(const QWidget& form, const char* name) {
   auto* child = form.findChild<T*>(QString::fromUtf8(name));
   if (child == nullptr) throw std::runtime_error(std::string("no child ") + name);
   return child;
+}
+
+// A radio group's items, by index.
+inline QList<QRadioButton*> RadioItems(const QWidget& form, const char* group) {
+  return Child(form, group)->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
 }
 
 using test_support::ReadBytes;
