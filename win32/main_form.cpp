@@ -179,6 +179,22 @@ void TMainForm::ShowMessage(std::string_view title, std::string_view text) {
   ShowErrorMessage(window_, FromDesign(title), FromDesign(text));
 }
 
+void TMainForm::RunMessageLoop() {
+  MSG message{};
+  for (;;) {
+    if (!::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      Idle();
+      ::WaitMessage();
+      continue;
+    }
+    if (message.message == WM_QUIT) return;
+    if (!TranslateDialogMessage(message)) {
+      ::TranslateMessage(&message);
+      ::DispatchMessageW(&message);
+    }
+  }
+}
+
 void TMainForm::Idle() {
   // The default-button frame follows the focus, whichever way it moved.
   UpdateDefaultButton();

@@ -42,10 +42,9 @@ class TMainForm : public form::AdaptedView<TMainForm>, public form::MainForm {
   // both wait until the user restores it).
   void ShowMainForm(platform::StartupShowState state);
 
-  // One pass of idle work: the hint of the control under the pointer.
-  void Idle();
-  // Keyboard navigation and the default button; true when msg was taken.
-  bool TranslateDialogMessage(MSG& msg);
+  // Takes and handles messages until a quit request: the window's keyboard
+  // navigation first, the idle work whenever the queue is empty.
+  void RunMessageLoop();
 
   // form::View
   void SetCaption(std::string_view caption) override;
@@ -59,6 +58,11 @@ class TMainForm : public form::AdaptedView<TMainForm>, public form::MainForm {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
+  // One pass of idle work: the default-button frame and the hint of the
+  // control under the pointer.
+  void Idle();
+  // Keyboard navigation and the default button; true when msg was taken.
+  bool TranslateDialogMessage(MSG& msg);
   // The button that Enter presses (form::ActiveButton).
   HWND ActiveButton() const;
   void UpdateDefaultButton();

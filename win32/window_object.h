@@ -1,10 +1,9 @@
 #pragma once
 // What every window of the front end shares: its class, the object it stands
-// for, its colours and the loop that runs while it is up.
+// for and its colours.
 
 #include <windows.h>
 
-#include <functional>
 #include <stdexcept>
 
 namespace win32 {
@@ -47,24 +46,6 @@ inline LRESULT ButtonFaceColours(WPARAM deviceContext) {
   ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
   ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
   return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
-}
-
-// Takes and handles messages until a quit request: `dialog`'s keyboard
-// navigation first, the idle work whenever the queue is empty.
-inline void RunMessageLoop(const std::function<bool(MSG&)>& dialog, const std::function<void()>& idle) {
-  MSG message{};
-  for (;;) {
-    if (!::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      idle();
-      ::WaitMessage();
-      continue;
-    }
-    if (message.message == WM_QUIT) return;
-    if (!dialog(message)) {
-      ::TranslateMessage(&message);
-      ::DispatchMessageW(&message);
-    }
-  }
 }
 
 }  // namespace win32

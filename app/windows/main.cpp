@@ -15,7 +15,6 @@
 #include "win32/application.h"
 #include "win32/main_form.h"
 #include "win32/text.h"
-#include "win32/window_object.h"
 
 namespace {
 
@@ -82,8 +81,7 @@ class Win32FrontEnd final : public app::FrontEnd {
   // empty. The pass that takes the quit request is the last.
   bool RunMainLoop() override {
     form_->ShowMainForm(platform::RequestedShowState());
-    win32::RunMessageLoop([this](MSG& message) { return form_->TranslateDialogMessage(message); },
-                          [this] { form_->Idle(); });
+    form_->RunMessageLoop();
     return true;
   }
 
