@@ -81,26 +81,26 @@ void TMainForm::CreateControls() {
   QWidget* before = nullptr;
   for (std::size_t index = 0; index < std::size(design::kLayout); ++index) {
     const design::Component& part = design::kLayout[index];
-    QWidget* parent = part.parent.empty() ? this : findChild<QWidget*>(Utf8(part.parent));
+    QWidget* parent = part.parent.empty() ? this : widgets_[design::IndexOf(part.parent)];
     const ui::ControlAdapter& adapter = ui::AdapterFor(part.kind);
     QWidget* widget = adapter.Create(part, parent, before);
     widget->setObjectName(Utf8(part.name));
     adapter.Place(widget, part);
     widget->setAccessibleName(Utf8(design::AccessibleName(index)));
     ui::DescribeByHint(widget, part.hint);
-    if (part.setting) settingControls_[config::IndexOf(*part.setting)] = widget;
+    widgets_[index] = widget;
     before = widget;
   }
 
-  SetConfigFileNameButton = findChild<QPushButton*>(Utf8(design::kOpenButton));
-  SaveConfigFileButton = findChild<QPushButton*>(Utf8(design::kWriteButton));
+  SetConfigFileNameButton = static_cast<QPushButton*>(widgets_[design::IndexOf(design::kOpenButton)]);
+  SaveConfigFileButton = static_cast<QPushButton*>(widgets_[design::IndexOf(design::kWriteButton)]);
   for (QPushButton* button : {SetConfigFileNameButton, SaveConfigFileButton}) button->installEventFilter(this);
   connect(SetConfigFileNameButton, &QPushButton::clicked, this, [this] { SetConfigFileNameButtonClick(); });
   connect(SaveConfigFileButton, &QPushButton::clicked, this, [this] { SaveConfigFileButtonClick(); });
 
   // The description line: one line sized to its text, cut off at the frame,
   // in its own font and colour of the window's values.
-  HintLabel = findChild<QLabel*>(Utf8(design::kHintLabel));
+  HintLabel = static_cast<QLabel*>(widgets_[design::IndexOf(design::kHintLabel)]);
   HintLabel->setWordWrap(false);
   HintLabel->setFont(font());
   HintLabel->setAutoFillBackground(true);

@@ -51,11 +51,11 @@ class TMainForm : public QDialog, public form::AdaptedView<TMainForm>, public fo
  private:
   void CreateControls();
   friend class form::AdaptedView<TMainForm>;
-  QWidget* ControlOf(config::SettingId id) const { return settingControls_.at(config::IndexOf(id)); }
+  QWidget* ControlOf(config::SettingId id) const { return widgets_.at(design::RowOf(id)); }
   static const ui::ControlAdapter& AdapterFor(design::Kind kind) { return ui::AdapterFor(kind); }
 
-  // The control of each setting, by id.
-  std::array<QWidget*, config::kSettingCount> settingControls_{};
+  // One widget per layout row.
+  std::array<QWidget*, std::size(design::kLayout)> widgets_{};
   QPushButton* SetConfigFileNameButton = nullptr;
   QPushButton* SaveConfigFileButton = nullptr;
   QLabel* HintLabel = nullptr;
