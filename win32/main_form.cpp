@@ -284,8 +284,7 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // The pointer moved or clicked over this window while it is disabled:
       // the system swallows the mouse message, so nothing wakes the dialog's
       // loop. A message of no meaning does, and once it is handled the loop
-      // sends its WM_ENTERIDLE. Under the system's own dialogs that notice goes
-      // to their owner, the application window, so the hint stays unchanged.
+      // sends its WM_ENTERIDLE.
       if (static_cast<short>(LOWORD(lParam)) == HTERROR) ::PostMessageW(window_, WM_NULL, 0, 0);
       break;
     case WM_SYSCOMMAND:
