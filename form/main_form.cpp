@@ -1,13 +1,20 @@
 #include "form/main_form.h"
 
+#include <cstdio>
 #include <exception>
 
 #include "design/text_rules.h"
 #include "design/window.h"
 #include "form/rules.h"
 #include "platform/locale.h"
+#include "platform/process.h"
 
 namespace form {
+namespace {
+
+void PrintLine(const std::string& line) { std::fputs(line.c_str(), stderr); }
+
+}  // namespace
 
 template <typename Dialog>
 decltype(auto) MainForm::HoldingHint(Dialog&& dialog) {
@@ -24,9 +31,26 @@ void MainForm::ShowingErrors(Action&& action) {
   try {
     action();
   } catch (...) {
-    const std::string text = ExceptionDisplayText(std::current_exception());
-    HoldingHint([&] { view_.ShowException(text); });
+    ShowException(ExceptionDisplayText(std::current_exception()));
   }
+}
+
+std::optional<std::string> MainForm::ExecuteOpenDialog() {
+  if (const auto unseen = view_.UnseenPlatform()) {
+    PrintLine(UnattendedOpenDialogLine(ApplicationTitle, *unseen));
+    return std::nullopt;
+  }
+  return HoldingHint([this] { return view_.ExecuteOpenDialog(OpenDialog.FileName); });
+}
+
+void MainForm::ShowMessage(std::string_view title, std::string_view text) {
+  if (view_.UnseenPlatform()) return PrintLine(UnattendedMessageLine(title, text));
+  view_.ShowMessage(title, text);
+}
+
+void MainForm::ShowException(const std::string& text) {
+  if (view_.UnseenPlatform()) return PrintLine(UnattendedMessageLine(ApplicationTitle, text));
+  HoldingHint([&] { view_.ShowException(text); });
 }
 
 void MainForm::LoadConfigFile(const std::string& FileName) {
@@ -38,7 +62,10 @@ void MainForm::SaveConfigFile(const std::string& FileName, config::SaveMode mode
   config::SaveConfigFile(FileName, mode, PlayerName, view_, platform::DecimalSeparator());
 }
 
-void MainForm::FormCreate() { BaseCaption = design::kWindow.caption; }
+void MainForm::FormCreate() {
+  BaseCaption = design::kWindow.caption;
+  ApplicationTitle = platform::ApplicationTitle(platform::ExecutablePath());
+}
 
 void MainForm::FormShow() {
   ShowingErrors([this] {
@@ -60,7 +87,7 @@ void MainForm::PointerHint(std::string_view hint) {
 
 void MainForm::SetConfigFileNameButtonClick() {
   ShowingErrors([this] {
-    const auto chosen = HoldingHint([this] { return view_.ExecuteOpenDialog(OpenDialog.FileName); });
+    const auto chosen = ExecuteOpenDialog();
     if (!chosen) return;
     OpenDialog.FileName = *chosen;
     LoadConfigFile(OpenDialog.FileName);
@@ -76,7 +103,7 @@ void MainForm::SaveConfigFileButtonClick() {
     // The exclamation sound, although the box shows the error icon; the box
     // itself makes no sound.
     view_.Beep();
-    view_.ShowMessage(design::kMessageTitle, design::kNoConfigFileMessage);
+    ShowMessage(design::kMessageTitle, design::kNoConfigFileMessage);
   });
 }
 

@@ -27,6 +27,7 @@ class MainForm {
 
   TOpenDialog OpenDialog;
   std::string BaseCaption;  // the caption as designed, UTF-8
+  std::string ApplicationTitle;  // the exception display's title, UTF-8
 
   // Names OpenDialog.FileName in the caption, then loads FileName into the
   // controls. Throws the load's errors.
@@ -35,6 +36,7 @@ class MainForm {
   void SaveConfigFile(const std::string& FileName, config::SaveMode mode, std::string_view PlayerName = {});
 
   // The handlers. FormShow and the click handlers show any error they meet.
+  // FormCreate sets the captions: the design's and the application title.
   void FormCreate();
   void FormShow();
   // hint: the application's current hint.
@@ -52,6 +54,10 @@ class MainForm {
   void ShowingErrors(Action&& action);
   template <typename Dialog>
   decltype(auto) HoldingHint(Dialog&& dialog);
+  // The view's dialogs, or their lines where nobody can see the window.
+  std::optional<std::string> ExecuteOpenDialog();
+  void ShowMessage(std::string_view title, std::string_view text);
+  void ShowException(const std::string& text);
 
   View& view_;
   std::string hint_;  // the application's current hint

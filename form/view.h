@@ -40,6 +40,12 @@ class View : public config::SettingControls {
   // titled with the application title, modal to the whole program; returns
   // when the user has closed it.
   virtual void ShowException(std::string_view text) = 0;
+
+  // The platform's name where nobody can see the window (no display, or Qt's
+  // offscreen and minimal platforms); nullopt where somebody can. Nobody could
+  // answer a dialog there, so the form asks for none: each dialog becomes a
+  // line on standard error, and the open dialog counts as cancelled.
+  virtual std::optional<std::string> UnseenPlatform() const { return std::nullopt; }
 };
 
 // How a front end hands a setting's value into and out of the control it

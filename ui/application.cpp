@@ -3,12 +3,10 @@
 #include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
-#include <QWidget>
 
 #include <optional>
 
 #include "design/font_stand_ins.h"
-#include "design/text_rules.h"
 #include "design/window.h"
 #include "platform/font_faces.h"
 #include "ui/controls.h"
@@ -47,12 +45,6 @@ void ConfigureApplication() {
 }
 
 bool WindowFontCoversJapanese() { return ChosenWindowFont() && ChosenWindowFont()->coversJapanese; }
-
-void DescribeByHint(QWidget* widget, std::string_view hint) {
-  const QString description = Utf8(design::GetLongHint(hint));
-  widget->setAccessibleDescription(description);
-  for (QWidget* part : widget->findChildren<QWidget*>()) part->setAccessibleDescription(description);
-}
 
 Application& Application::Instance() {
   static Application application;

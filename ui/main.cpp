@@ -1,6 +1,5 @@
 #include "ui/main.h"
 
-
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "design/text_rules.h"
 #include "design/window.h"
 #include "form/rules.h"
 #include "ui/application.h"
@@ -27,6 +27,15 @@ bool ModifiedEnter(const QKeyEvent* key) {
   // Meta and the like count as Alt does.
   return !form::EnterMayClick(held & Qt::ShiftModifier, held & Qt::ControlModifier,
                               (held & ~(Qt::ShiftModifier | Qt::ControlModifier)) != 0);
+}
+
+// Gives widget, and the parts of it that take the focus (radio items,
+// arrows), the long part of its design hint as the description screen
+// readers announce: what the description line shows with the pointer there.
+void DescribeByHint(QWidget* widget, std::string_view hint) {
+  const QString description = Utf8(design::GetLongHint(hint));
+  widget->setAccessibleDescription(description);
+  for (QWidget* part : widget->findChildren<QWidget*>()) part->setAccessibleDescription(description);
 }
 
 // The design component that widget is, or is part of (a radio item, an
@@ -87,7 +96,7 @@ void TMainForm::CreateControls() {
     widget->setObjectName(Utf8(part.name));
     adapter.Place(widget, part);
     widget->setAccessibleName(Utf8(design::AccessibleName(index)));
-    ui::DescribeByHint(widget, part.hint);
+    DescribeByHint(widget, part.hint);
     widgets_[index] = widget;
     before = widget;
   }
@@ -126,13 +135,11 @@ std::optional<std::string> TMainForm::ExecuteOpenDialog(const std::string& fileN
 
 void TMainForm::Beep() { QApplication::beep(); }
 
-void TMainForm::ShowMessage(std::string_view title, std::string_view text) { RunMessageBox(Utf8(title), Utf8(text)); }
+void TMainForm::ShowMessage(std::string_view title, std::string_view text) { ui::ShowMessage(Utf8(title), Utf8(text)); }
 
-void TMainForm::ShowException(std::string_view text) {
-  RunMessageBox(ui::Application::Instance().Title(), Utf8(text));
-}
+void TMainForm::ShowException(std::string_view text) { ui::ShowMessage(Utf8(ApplicationTitle), Utf8(text)); }
 
-void TMainForm::RunMessageBox(const QString& title, const QString& text) { ui::ShowMessage(title, text); }
+std::optional<std::string> TMainForm::UnseenPlatform() const { return ui::UnseenPlatform(); }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
   // Esc neither closes the window nor clicks a button.

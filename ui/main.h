@@ -37,13 +37,11 @@ class TMainForm : public QDialog, public form::AdaptedView<TMainForm>, public fo
   void SetHintText(std::string_view text) override;
   std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) override;
   void Beep() override;
-  void ShowMessage(std::string_view title, std::string_view text) final;
-  void ShowException(std::string_view text) final;
+  void ShowMessage(std::string_view title, std::string_view text) override;
+  void ShowException(std::string_view text) override;
+  std::optional<std::string> UnseenPlatform() const override;
 
  protected:
-  // The message box itself (ui/dialogs.h), for a message and the exception display.
-  virtual void RunMessageBox(const QString& title, const QString& text);
-
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

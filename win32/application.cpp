@@ -30,10 +30,10 @@ BOOL CALLBACK DisableWindow(HWND window, LPARAM context) {
 
 }  // namespace
 
-TApplication::TApplication(std::wstring title) : title_(std::move(title)) {
+TApplication::TApplication(const std::wstring& title) {
   RegisterWindowClass(kApplicationClass, &TApplication::WindowProc, FERROWICK_APPLICATION_ICON, nullptr);
   // No size, at the centre of the screen: only its taskbar entry is ever seen.
-  window_ = ::CreateWindowExW(0, kApplicationClass, title_.c_str(),
+  window_ = ::CreateWindowExW(0, kApplicationClass, title.c_str(),
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                               ::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
                               nullptr, ::GetModuleHandleW(nullptr), this);

@@ -16,13 +16,13 @@ namespace win32 {
 
 class TApplication {
  public:
-  explicit TApplication(std::wstring title);
+  // title: the taskbar entry's.
+  explicit TApplication(const std::wstring& title);
   ~TApplication();
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
   HWND Handle() const { return window_; }
-  const std::wstring& Title() const { return title_; }
 
   // The main window: activating the application activates it, closing the
   // application closes it.
@@ -38,7 +38,6 @@ class TApplication {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
-  std::wstring title_;
   HWND window_ = nullptr;
   HWND mainWindow_ = nullptr;
   std::function<void()> onFirstRestore_;

@@ -145,7 +145,8 @@ void TMainForm::SetCaption(std::string_view caption) { ::SetWindowTextW(window_,
 
 void TMainForm::ShowException(std::string_view text) {
   const ProgramModal modal(application_.Handle());
-  ::MessageBoxW(application_.Handle(), FromDesign(text).c_str(), application_.Title().c_str(), MB_OK | MB_ICONERROR);
+  ::MessageBoxW(application_.Handle(), FromDesign(text).c_str(), FromDesign(ApplicationTitle).c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
 std::optional<std::string> TMainForm::ExecuteOpenDialog(const std::string& fileName) {

@@ -20,12 +20,12 @@ namespace {
 
 void Print(const std::string& line) { std::fputs(line.c_str(), stderr); }
 
-// The window as values: nobody sees it, so a dialog prints its line and is
-// over at once, and the caption and description line go nowhere.
+// The window as values: nobody sees it, so the form asks for no dialog (each
+// becomes a line on standard error), and the caption and description line go
+// nowhere.
 class DisplayFreeView final : public form::View {
  public:
-  DisplayFreeView(std::string applicationTitle, std::string platformName)
-      : applicationTitle_(std::move(applicationTitle)), platformName_(std::move(platformName)) {
+  explicit DisplayFreeView(std::string platformName) : platformName_(std::move(platformName)) {
     config::SetDesignValues(*this);
   }
 
@@ -35,18 +35,14 @@ class DisplayFreeView final : public form::View {
   void SetText(config::SettingId, std::string_view text) override { text_ = text; }
   void SetCaption(std::string_view) override {}
   void SetHintText(std::string_view) override {}
-  std::optional<std::string> ExecuteOpenDialog(const std::string&) override {
-    Print(form::UnattendedOpenDialogLine(applicationTitle_, platformName_));
-    return std::nullopt;
-  }
+  std::optional<std::string> UnseenPlatform() const override { return platformName_; }
+  // Never asked for, as nobody sees the window.
+  std::optional<std::string> ExecuteOpenDialog(const std::string&) override { return std::nullopt; }
   void Beep() override {}
-  void ShowMessage(std::string_view title, std::string_view text) override {
-    Print(form::UnattendedMessageLine(title, text));
-  }
-  void ShowException(std::string_view text) override { Print(form::UnattendedMessageLine(applicationTitle_, text)); }
+  void ShowMessage(std::string_view, std::string_view) override {}
+  void ShowException(std::string_view) override {}
 
  private:
-  std::string applicationTitle_;
   std::string platformName_;
   // One value per setting, the text row's text apart: the window's controls.
   std::array<std::int32_t, config::kSettingCount> values_{};
@@ -55,10 +51,8 @@ class DisplayFreeView final : public form::View {
 
 class DisplayFreeFrontEnd final : public FrontEnd, public EditorWindow {
  public:
-  DisplayFreeFrontEnd(std::string programName, std::string applicationTitle, std::string platformName)
-      : programName_(std::move(programName)),
-        platformName_(platformName),
-        view_(std::move(applicationTitle), std::move(platformName)) {}
+  DisplayFreeFrontEnd(std::string programName, std::string platformName)
+      : programName_(std::move(programName)), platformName_(platformName), view_(std::move(platformName)) {}
 
   EditorWindow& CreateMainForm() override {
     form_.FormCreate();
@@ -128,7 +122,7 @@ int RunDisplayFree(int argc, char** argv, const std::string& platformName) {
     Print(programName + ": " + kNoStateFolderMessage + "\n");
     return 1;
   }
-  DisplayFreeFrontEnd frontEnd(programName, platform::ApplicationTitle(executable), platformName);
+  DisplayFreeFrontEnd frontEnd(programName, platformName);
   return RunStartupSequence(frontEnd, Location(*stateFile), PlayerNameArguments(argc, argv));
 }
 

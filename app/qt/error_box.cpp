@@ -17,7 +17,7 @@ std::unique_ptr<QMessageBox> MakeErrorBox(const std::string& text) {
 }
 
 void ShowErrorBox(const std::string& text) {
-  if (ui::NoUserCanSee()) return;
+  if (ui::UnseenPlatform()) return;
   MakeErrorBox(text)->exec();
 }
 

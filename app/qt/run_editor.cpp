@@ -85,9 +85,6 @@ int RunEditor(int argc, char** argv, TerminationSignals& terminationSignals) {
   display.probe.reset();  // Qt holds its own connection now
   EndRunOnSignal(terminationSignals);
   SetUpQtApplication();
-  // Kept on our application object: Qt would append its display name to every
-  // window caption.
-  ui::Application::Instance().SetTitle(QString::fromStdString(platform::ApplicationTitle(executable)));
 
   QtFrontEnd frontEnd(programName);
   return RunStartupSequence(frontEnd, Location(*stateFile), PlayerNameArguments(argc, argv));

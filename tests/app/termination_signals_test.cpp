@@ -72,10 +72,10 @@ TEST(TerminationSignals, CancelEveryModalDialogThenEndTheLoop) {
   QTimer::singleShot(0, [&] {
     QTimer::singleShot(0, [&] {
       QTimer::singleShot(20, [] { ::raise(SIGTERM); });
-      ui::CreateMessageBox(QStringLiteral("t"), QStringLiteral("over the open dialog"))->exec();
+      ui::ShowMessage(QStringLiteral("t"), QStringLiteral("over the open dialog"));
       boxReturned = true;
     });
-    chosen = ui::ShowOpenDialog({});
+    chosen = ui::ExecuteOpenDialog({});
   });
 
   EXPECT_EQ(RunLoop(), 0);

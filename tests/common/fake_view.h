@@ -26,6 +26,8 @@ class FakeView : public form::View {
   // The open dialog's answers, first first; cancelled once none is left.
   std::deque<std::optional<std::string>> openDialogAnswers;
   std::string caption;
+  // The platform nobody can see the window on; nullopt: somebody can.
+  std::optional<std::string> unseenPlatform;
 
   std::int32_t Value(config::SettingId id) const override { return values_.at(config::IndexOf(id)); }
   void SetValue(config::SettingId id, std::int32_t value) override { values_.at(config::IndexOf(id)) = value; }
@@ -49,6 +51,7 @@ class FakeView : public form::View {
     calls.push_back("message: " + std::string(title) + "|" + std::string(text));
   }
   void ShowException(std::string_view text) override { calls.push_back("exception: " + std::string(text)); }
+  std::optional<std::string> UnseenPlatform() const override { return unseenPlatform; }
 
  private:
   std::array<std::int32_t, config::kSettingCount> values_{};

@@ -140,6 +140,25 @@ TEST_F(MainFormTest, ErrorsInTheHandlersGoToTheExceptionDisplay) {
   EXPECT_EQ(Value("eyeheight"), 130) << "rows after it are not read";
 }
 
+// Nobody could answer a dialog there: the view is asked for none, each dialog
+// is a line on standard error, and the open dialog counts as cancelled.
+TEST_F(MainFormTest, WhereNobodyCanSeeTheWindowEachDialogIsALineOnStandardError) {
+  view.unseenPlatform = "offscreen";
+  form.ApplicationTitle = "Ferrowick-config";
+  view.openDialogAnswers = {fileA};
+  const std::string missing = folder / "gone/x.cfg";
+  testing::internal::CaptureStderr();
+  form.FormShow();
+  form.SaveConfigFileButtonClick();
+  form.OpenDialog.FileName = missing;
+  form.SaveConfigFileButtonClick();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Ferrowick-config: the open dialog cannot be shown on the offscreen platform; no file is chosen\n"
+            "エラー: .cfgファイル無指定\n"
+            "Ferrowick-config: " + test_support::CreateMessage(missing) + ".\n");
+  EXPECT_EQ(view.calls, Calls{"beep"});
+}
+
 TEST_F(MainFormTest, DisplayHintShowsTheLongPartOfTheCurrentHint) {
   const struct {
     const char* hint;

@@ -34,7 +34,7 @@ const std::string kBase = "Ferrowick Config Editor";
 
 class Behaviour : public ui_test::WithFakeDialogs {
  protected:
-  Behaviour() { ui::Application::Instance().SetTitle(QStringLiteral("Ferrowick-config")); }
+  Behaviour() { form.ApplicationTitle = "Ferrowick-config"; }
 
   // Clicks like a user: on the window, at the button's place.
   void Click(const char* button) {
@@ -269,104 +269,108 @@ TEST_F(RunLoop, ClosingTheWindowRequestsTermination) {
 TEST(QtDialogs, TheOpenDialogIsSetUpForOneExistingConfigFile) {
   ui_test::TempDir folder;
   const std::string file = folder / "current.cfg";
-  const auto dialog = ui::CreateOpenDialog(file);
-  EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
-  EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
-  EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
-  EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Config files (*.cfg)")});
-  EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("cfg"));
-  EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
-  EXPECT_TRUE(dialog->isSizeGripEnabled());
-  EXPECT_EQ(dialog->parentWidget(), nullptr);
-  EXPECT_EQ(QFile::encodeName(dialog->directory().absolutePath()).toStdString(),
-            std::filesystem::path(file).parent_path().string());
-}
-
-// Answers the next modal dialog once it is up.
-template <typename Answer>
-void WhenModal(Answer answer) {
-  auto* timer = new QTimer(qApp);
-  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      timer->deleteLater();
-      timer->stop();
-      answer(modal);
-    }
+  ui_test::InspectOpenDialog(file, [&](QFileDialog& dialog) {
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog.nameFilters(), QStringList{QStringLiteral("Config files (*.cfg)")});
+    EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("cfg"));
+    EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(dialog.isSizeGripEnabled());
+    EXPECT_EQ(dialog.parentWidget(), nullptr);
+    EXPECT_EQ(QFile::encodeName(dialog.directory().absolutePath()).toStdString(),
+              std::filesystem::path(file).parent_path().string());
   });
-  timer->start(10);
 }
 
 TEST(QtDialogs, TheOpenDialogGivesTheChosenFilesFullPathAsFileSystemBytes) {
   ui_test::TempDir folder;
   const std::string chosen = folder / "設定.cfg";
   WriteBytes(chosen, "");
-  WhenModal([](QWidget* modal) {
+  ui_test::WhenModal([](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     dialog->selectFile(QString::fromUtf8("設定"));  // the default suffix completes it
     static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept is protected
   });
-  EXPECT_EQ(ui::ShowOpenDialog(folder / "other.cfg"), chosen);
+  EXPECT_EQ(ui::ExecuteOpenDialog(folder / "other.cfg"), chosen);
 
-  WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-  EXPECT_EQ(ui::ShowOpenDialog(chosen), std::nullopt);
+  ui_test::WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+  EXPECT_EQ(ui::ExecuteOpenDialog(chosen), std::nullopt);
 }
 
 TEST(QtDialogs, TheMessageBoxHasTheErrorIconAndOneOkForEnterAndEsc) {
-  const auto box = ui::CreateMessageBox(QStringLiteral("エラー"), QStringLiteral(".cfgファイル無指定"));
-  EXPECT_EQ(box->windowTitle().toStdString(), "エラー");
-  EXPECT_EQ(box->text().toStdString(), ".cfgファイル無指定");
-  EXPECT_EQ(box->icon(), QMessageBox::Critical);
-  ASSERT_EQ(box->buttons().size(), 1);
-  QAbstractButton* ok = box->buttons().first();
-  EXPECT_EQ(ok->text().toStdString(), "OK");
-  EXPECT_EQ(box->defaultButton(), ok);
-  EXPECT_EQ(box->escapeButton(), ok);
-  EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+  bool inspected = false;
+  ui_test::WhenModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    inspected = true;
+    EXPECT_EQ(box->windowTitle().toStdString(), "エラー");
+    EXPECT_EQ(box->text().toStdString(), ".cfgファイル無指定");
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    ASSERT_EQ(box->buttons().size(), 1);
+    QAbstractButton* ok = box->buttons().first();
+    EXPECT_EQ(ok->text().toStdString(), "OK");
+    EXPECT_EQ(box->defaultButton(), ok);
+    EXPECT_EQ(box->escapeButton(), ok);
+    box->done(0);
+  });
+  ui::ShowMessage(QStringLiteral("エラー"), QStringLiteral(".cfgファイル無指定"));
+  EXPECT_TRUE(inspected);
 }
 
 TEST(QtDialogs, EnterOrEscClosesTheMessageBox) {
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
     SCOPED_TRACE(key);
     bool answered = false;
-    WhenModal([&answered, key](QWidget* modal) {
+    ui_test::WhenModal([&answered, key](QWidget* modal) {
       answered = true;
       QTest::keyClick(modal, key);
     });
-    ui::CreateMessageBox(QStringLiteral("エラー"), QStringLiteral("text"))->exec();
+    ui::ShowMessage(QStringLiteral("エラー"), QStringLiteral("text"));
     EXPECT_TRUE(answered);
   }
 }
 
-// Nobody could ever dismiss a box on the offscreen platform: the message goes
-// to standard error and the program goes on instead of hanging.
-TEST(QtDialogs, AMessageOnAPlatformNoUserCanSeeGoesToStandardError) {
-  ASSERT_TRUE(ui::NoUserCanSee());
-  // Should a box come up after all, this closes it so the test fails instead of hanging.
-  bool modalShown = false;
-  QTimer rescue;
-  QObject::connect(&rescue, &QTimer::timeout, [&modalShown] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      modalShown = true;
-      QTest::keyClick(modal, Qt::Key_Escape);
-    }
+// The window as it is, its dialogs shown as wherever somebody could answer them.
+class SeenForm : public TMainForm {
+ public:
+  std::optional<std::string> UnseenPlatform() const override { return std::nullopt; }
+};
+
+TEST(QtDialogs, TheExceptionDisplayIsTheMessageBoxTitledWithTheApplicationTitle) {
+  ui_test::TempDir folder;
+  const std::string file = folder / "config.cfg";
+  WriteBytes(file, "[environment]\r\nmousesensitivity=1e400\r\n");
+  SeenForm form;
+  form.ApplicationTitle = "Ferrowick-config";
+  form.OpenDialog.FileName = file;
+  QString title;
+  QString text;
+  ui_test::WhenModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->text();
+    box->done(0);
   });
-  rescue.start(10);
-  testing::internal::CaptureStderr();
-  ui::ShowMessage(QStringLiteral("ferrowick-config"), QStringLiteral("ファイル x を作成できません."));
-  const std::string printed = testing::internal::GetCapturedStderr();
-  rescue.stop();
-  EXPECT_FALSE(modalShown);
-  EXPECT_EQ(printed, "ferrowick-config: ファイル x を作成できません.\n");
+  form.ShowMainForm();
+  EXPECT_EQ(title.toStdString(), "Ferrowick-config");
+  EXPECT_EQ(text.toStdString(), "浮動小数点数のオーバーフロー.");
 }
 
-// Nor could anyone choose a file there, or cancel: the open dialog says so on
-// standard error and counts as cancelled.
-TEST(QtDialogs, TheOpenDialogOnAPlatformNoUserCanSeeCountsAsCancelled) {
-  ASSERT_TRUE(ui::NoUserCanSee());
+// Nobody could ever answer a dialog on the offscreen platform: the window's
+// dialogs go to standard error, the open dialog counting as cancelled, and the
+// program goes on instead of hanging.
+TEST(QtDialogs, TheWindowOnAPlatformNoUserCanSeeWritesItsDialogsToStandardError) {
+  ASSERT_EQ(ui::UnseenPlatform(), "offscreen");
+  TMainForm form;
+  form.ApplicationTitle = "Ferrowick-config";
   ui_test::TempDir folder;
   const std::string existing = folder / "game.cfg";
   WriteBytes(existing, "");
+  // Should a dialog come up after all, this closes it so the test fails instead of hanging.
   bool modalShown = false;
   QTimer rescue;
   QObject::connect(&rescue, &QTimer::timeout, [&modalShown] {
@@ -377,13 +381,20 @@ TEST(QtDialogs, TheOpenDialogOnAPlatformNoUserCanSeeCountsAsCancelled) {
   });
   rescue.start(10);
   testing::internal::CaptureStderr();
-  const auto chosen = ui::ExecuteOpenDialog(existing);
+  form.SaveConfigFileButtonClick();
+  form.OpenDialog.FileName = existing;
+  form.SetConfigFileNameButtonClick();
+  const std::string unwritable = folder / "gone/config.cfg";
+  form.OpenDialog.FileName = unwritable;
+  form.SaveConfigFileButtonClick();
   const std::string printed = testing::internal::GetCapturedStderr();
   rescue.stop();
   EXPECT_FALSE(modalShown);
-  EXPECT_EQ(chosen, std::nullopt);
-  EXPECT_EQ(printed, ui::Application::Instance().Title().toStdString() +
-                         ": the open dialog cannot be shown on the offscreen platform; no file is chosen\n");
+  EXPECT_EQ(form.OpenDialog.FileName, unwritable);
+  EXPECT_EQ(printed, "エラー: .cfgファイル無指定\n"
+                     "Ferrowick-config: the open dialog cannot be shown on the offscreen platform; no file is chosen\n"
+                     "Ferrowick-config: " +
+                         platform::EFCreateError(unwritable).message() + ".\n");
 }
 
 }  // namespace

@@ -62,35 +62,37 @@ TEST(OpenDialogSidebar, ListsTheWinePrefixesOfTheHomeFolderAsTheDialogOpens) {
   const ScopedEnv fakeHome("HOME", home.path().c_str());
   const ScopedEnv configHome("XDG_CONFIG_HOME", nullptr);
   const ScopedEnv noPrefix("WINEPREFIX", nullptr);
-  const auto before = ui::CreateOpenDialog("");
-  const QList<QUrl> usual = before->sidebarUrls();
-  EXPECT_TRUE(WinePlacesOf(*before).isEmpty());
+  QList<QUrl> usual;
+  ui_test::InspectOpenDialog("", [&](QFileDialog& before) {
+    usual = before.sidebarUrls();
+    EXPECT_TRUE(WinePlacesOf(before).isEmpty());
+  });
 
   // A prefix made after one dialog shows up in the next.
   fs::create_directories(home / ".wine/drive_c");
   fs::create_directories(home / ".local/share/Steam/steamapps/compatdata/4100/pfx/drive_c");
   std::ofstream(home / ".local/share/Steam/steamapps/appmanifest_4100.acf")
       << "\"AppState\"\n{\n\t\"appid\"\t\t\"4100\"\n\t\"name\"\t\t\"Ferrowick Online\"\n}\n";
-  const auto dialog = ui::CreateOpenDialog("");
-
   const QUrl wine = Place(home, ".wine/drive_c");
   const QUrl proton = Place(home, ".local/share/Steam/steamapps/compatdata/4100/pfx/drive_c");
-  EXPECT_EQ(WinePlacesOf(*dialog),
-            QList<ListedPlace>({{QStringLiteral("Wine"), QStringLiteral("Wine\n") + wine.toLocalFile(), wine},
-                                {QStringLiteral("Ferrowick Online"), QStringLiteral("Ferrowick Online\n") + proton.toLocalFile(),
-                                 proton}}))
-      << "named by prefix, Steam's by the game's name; name and whole path as tool tip";
-  EXPECT_EQ(dialog->sidebarUrls(), usual) << "Qt's own places are left as they are";
-  // A click opens the place.
-  auto* list = dialog->findChild<QListWidget*>(QStringLiteral("winePlaces"));
-  ASSERT_NE(list, nullptr);
-  emit list->itemClicked(list->item(1));
-  EXPECT_EQ(dialog->directoryUrl(), proton);
-  // The list makes room for the game's name rather than clipping it.
-  EXPECT_GT(list->minimumWidth(), list->fontMetrics().horizontalAdvance(QStringLiteral("Ferrowick Online")));
-  // Everything else about the dialog stays as it was.
-  EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Config files (*.cfg)")});
-  EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+  ui_test::InspectOpenDialog("", [&](QFileDialog& dialog) {
+    EXPECT_EQ(WinePlacesOf(dialog),
+              QList<ListedPlace>({{QStringLiteral("Wine"), QStringLiteral("Wine\n") + wine.toLocalFile(), wine},
+                                  {QStringLiteral("Ferrowick Online"),
+                                   QStringLiteral("Ferrowick Online\n") + proton.toLocalFile(), proton}}))
+        << "named by prefix, Steam's by the game's name; name and whole path as tool tip";
+    EXPECT_EQ(dialog.sidebarUrls(), usual) << "Qt's own places are left as they are";
+    // A click opens the place.
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("winePlaces"));
+    ASSERT_NE(list, nullptr);
+    emit list->itemClicked(list->item(1));
+    EXPECT_EQ(dialog.directoryUrl(), proton);
+    // The list makes room for the game's name rather than clipping it.
+    EXPECT_GT(list->minimumWidth(), list->fontMetrics().horizontalAdvance(QStringLiteral("Ferrowick Online")));
+    // Everything else about the dialog stays as it was.
+    EXPECT_EQ(dialog.nameFilters(), QStringList{QStringLiteral("Config files (*.cfg)")});
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+  });
 }
 
 TEST(OpenDialogSidebar, NamesEachPlaceByItsPrefix) {
@@ -103,7 +105,9 @@ TEST(OpenDialogSidebar, NamesEachPlaceByItsPrefix) {
     fs::create_directories(home / made);
   }
   QStringList labels;
-  for (const ListedPlace& place : WinePlacesOf(*ui::CreateOpenDialog(""))) labels.append(place.label);
+  ui_test::InspectOpenDialog("", [&](QFileDialog& dialog) {
+    for (const ListedPlace& place : WinePlacesOf(dialog)) labels.append(place.label);
+  });
   EXPECT_EQ(labels, QStringList({QStringLiteral("Wine ferrowick"), QStringLiteral("Lutris ferrowick-online"),
                                  QStringLiteral("Bottles Gaming")}));
 }
@@ -122,7 +126,7 @@ TEST(OpenDialogSidebar, TakesTheWinePlacesEarlierVersionsAddedOutOfQtsSharedSett
   std::ofstream(shared) << "[FileDialog]\nhistory=" << homeUrl << "\nshortcuts=file:, " << homeUrl << ", " << homeUrl
                         << "/.wine/drive_c, " << homeUrl << "/gone/drive_c, " << homeUrl
                         << "/bottles/mine/drive_c\nviewMode=Detail\n";
-  ui::CreateOpenDialog("");
+  ui_test::InspectOpenDialog("", [](QFileDialog&) {});
 
   QSettings settings(QString::fromStdString(shared), QSettings::IniFormat);
   const QString homeText = QString::fromStdString(homeUrl);

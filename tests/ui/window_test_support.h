@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
@@ -39,8 +40,8 @@ class FakeDialogs {
     return answer;
   }
   void Beep() { calls.push_back("beep"); }
-  void ShowMessage(const QString& title, const QString& text) {
-    calls.push_back(("message:" + title + "|" + text).toStdString());
+  void ShowMessage(std::string_view title, std::string_view text) {
+    calls.push_back("message:" + std::string(title) + "|" + std::string(text));
     if (whileMessage) whileMessage();
   }
 
@@ -50,7 +51,9 @@ class FakeDialogs {
   std::function<void()> whileMessage;
 };
 
-// The window with FakeDialogs in place of Qt's dialogs and sound.
+// The window with FakeDialogs in place of Qt's dialogs and sound, on any
+// platform; the exception display is recorded as a message with the
+// application title.
 class ScriptedForm : public TMainForm {
  public:
   explicit ScriptedForm(FakeDialogs& dialogs) : dialogs_(dialogs) {}
@@ -58,15 +61,15 @@ class ScriptedForm : public TMainForm {
   std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) override {
     return dialogs_.ExecuteOpenDialog(fileName);
   }
+  void ShowMessage(std::string_view title, std::string_view text) override { dialogs_.ShowMessage(title, text); }
+  void ShowException(std::string_view text) override { dialogs_.ShowMessage(ApplicationTitle, text); }
+  std::optional<std::string> UnseenPlatform() const override { return std::nullopt; }
   void SetHintText(std::string_view text) override {
     ++hintsShown;
     TMainForm::SetHintText(text);
   }
   // How often the description line was set.
   int hintsShown = 0;
-
- protected:
-  void RunMessageBox(const QString& title, const QString& text) override { dialogs_.ShowMessage(title, text); }
 
  private:
   FakeDialogs& dialogs_;
@@ -94,6 +97,35 @@ inline void ShowAt(TMainForm& form, const std::string& fileName = "/nonexistent/
   form.ShowMainForm();
   QApplication::setActiveWindow(&form);
   RunLoopBriefly();
+}
+
+// Answers the next modal dialog once it is up.
+template <typename Answer>
+void WhenModal(Answer answer) {
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      timer->deleteLater();
+      timer->stop();
+      answer(modal);
+    }
+  });
+  timer->start(10);
+}
+
+// Runs inspect on the open dialog the window shows, starting at fileName,
+// while it is up; then cancels it.
+inline void InspectOpenDialog(const std::string& fileName, const std::function<void(QFileDialog&)>& inspect) {
+  bool shown = false;
+  WhenModal([&](QWidget* modal) {
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      shown = true;
+      inspect(*dialog);
+    }
+    qobject_cast<QDialog*>(modal)->reject();
+  });
+  EXPECT_EQ(ui::ExecuteOpenDialog(fileName), std::nullopt);
+  EXPECT_TRUE(shown) << "no open dialog came up";
 }
 
 // One of an up-down's two arrows.
