@@ -291,12 +291,7 @@ const ControlAdapter& AdapterFor(design::Kind kind) {
 }
 
 void FitLabel(HWND label, const std::wstring& text, HFONT font, int maxWidth) {
-  HDC dc = ::GetDC(label);
-  HGDIOBJ old = ::SelectObject(dc, font);
-  SIZE extent{};
-  ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-  ::SelectObject(dc, old);
-  ::ReleaseDC(label, dc);
+  const SIZE extent = TextExtent(label, font, text, DT_SINGLELINE);
   RECT rect{};
   ::GetWindowRect(label, &rect);
   ::SetWindowPos(label, nullptr, 0, 0, std::max<int>(1, std::min<int>(extent.cx, maxWidth)), rect.bottom - rect.top,

@@ -108,23 +108,6 @@ void TMainForm::CreateControls() {
   }
 }
 
-void TMainForm::Move(std::int32_t left, std::int32_t top) {
-  ::SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-POINT TMainForm::Position() const {
-  RECT rect{};
-  if (::IsIconic(window_)) {
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
-    ::GetWindowPlacement(window_, &placement);
-    rect = placement.rcNormalPosition;
-  } else {
-    ::GetWindowRect(window_, &rect);
-  }
-  return {rect.left, rect.top};
-}
-
 void TMainForm::ShowMainForm(platform::StartupShowState state) {
   if (state == platform::StartupShowState::MinimizedNoActivate) {
     // Only the taskbar entry for now: FormShow and the window wait until the
@@ -264,8 +247,13 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case DM_GETDEFID:
       return MAKELRESULT(::GetDlgCtrlID(ActiveButton()), DC_HASDEFID);
     case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-      return ButtonFaceColours(wParam);
+    case WM_CTLCOLORBTN: {
+      // Labels, frames, check boxes and radio items: the window text colour on the button face.
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+      ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+    }
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED || lParam == 0) {
         const int id = LOWORD(wParam);

@@ -8,13 +8,11 @@
 #include <windows.h>
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "design/window.h"
 #include "form/main_form.h"
-#include "form/rules.h"
 #include "platform/process.h"
 #include "win32/controls.h"
 
@@ -32,10 +30,6 @@ class TMainForm : public form::AdaptedView<TMainForm>, public form::MainForm {
   TMainForm& operator=(const TMainForm&) = delete;
 
   HWND Handle() const { return window_; }
-
-  // The outer top-left corner in screen pixels.
-  void Move(std::int32_t left, std::int32_t top);
-  POINT Position() const;
 
   // Applies the start-up show request: FormShow, then the window becomes
   // visible (minimized without activation: the application is minimized and

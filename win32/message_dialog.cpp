@@ -23,18 +23,6 @@ struct Message {
   HFONT font;
 };
 
-// The text's size in the control's font, word-wrapped to at most maxWidth.
-SIZE TextSize(HWND control, const std::wstring& text, int maxWidth) {
-  HDC dc = ::GetDC(control);
-  HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
-  RECT rect{0, 0, maxWidth, 0};
-  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
-              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-  ::SelectObject(dc, old);
-  ::ReleaseDC(control, dc);
-  return {rect.right - rect.left, rect.bottom - rect.top};
-}
-
 // Fills in the template's texts, font and icon, then sizes the dialog around
 // the measured text and centres it on the screen.
 void Arrange(HWND dialog, const Message& message) {
@@ -52,7 +40,8 @@ void Arrange(HWND dialog, const Message& message) {
 
   const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
-  const SIZE textSize = TextSize(text, message.text, screenWidth / 2);
+  const SIZE textSize = TextExtent(text, reinterpret_cast<HFONT>(::SendMessageW(text, WM_GETFONT, 0, 0)), message.text,
+                                   DT_WORDBREAK | DT_EXPANDTABS, screenWidth / 2);
   const int textLeft = kMargin + kIconSize + kMargin;
   const int bodyHeight = std::max<int>(kIconSize, textSize.cy);
   const int clientWidth = std::max<int>(textLeft + textSize.cx + kMargin, kButtonWidth + 2 * kMargin);

@@ -26,4 +26,16 @@ inline std::wstring WindowText(HWND window) {
   return text;
 }
 
+// The size text takes in font: on one line (DT_SINGLELINE in format), or
+// wrapped at maxWidth (DT_WORDBREAK); "&" is never a mnemonic prefix.
+inline SIZE TextExtent(HWND window, HFONT font, const std::wstring& text, UINT format, int maxWidth = 0) {
+  HDC dc = ::GetDC(window);
+  HGDIOBJ old = ::SelectObject(dc, font);
+  RECT rect{0, 0, maxWidth, 0};
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_NOPREFIX | format);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(window, dc);
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
 }  // namespace win32

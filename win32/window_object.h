@@ -1,6 +1,6 @@
 #pragma once
-// What every window of the front end shares: its class, the object it stands
-// for and its colours.
+// What every window of the front end shares: its class and the object it
+// stands for.
 
 #include <windows.h>
 
@@ -37,15 +37,6 @@ Object* WindowObject(HWND window, UINT message, LPARAM lParam) {
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
   return reinterpret_cast<Object*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
-// The answer to WM_CTLCOLORSTATIC and WM_CTLCOLORBTN: labels, frames, check
-// boxes and radio items in the window text colour on the button face.
-inline LRESULT ButtonFaceColours(WPARAM deviceContext) {
-  HDC dc = reinterpret_cast<HDC>(deviceContext);
-  ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-  ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
-  return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
 }
 
 }  // namespace win32

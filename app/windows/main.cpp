@@ -29,9 +29,11 @@ class Win32EditorWindow final : public app::EditorWindow {
  public:
   explicit Win32EditorWindow(TMainForm& form) : form_(form) {}
 
-  void MoveTo(std::int32_t left, std::int32_t top) override { form_.Move(left, top); }
-  std::int32_t Left() const override { return form_.Position().x; }
-  std::int32_t Top() const override { return form_.Position().y; }
+  void MoveTo(std::int32_t left, std::int32_t top) override {
+    ::SetWindowPos(form_.Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  std::int32_t Left() const override { return Outer().left; }
+  std::int32_t Top() const override { return Outer().top; }
   std::vector<form::Screen> Screens() const override {
     std::vector<form::Screen> screens;
     ::EnumDisplayMonitors(
@@ -60,6 +62,18 @@ class Win32EditorWindow final : public app::EditorWindow {
   }
 
  private:
+  // The outer rectangle in screen pixels; minimized, the one it is restored to.
+  RECT Outer() const {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (::IsIconic(form_.Handle()) && ::GetWindowPlacement(form_.Handle(), &placement)) {
+      return placement.rcNormalPosition;
+    }
+    RECT outer{};
+    ::GetWindowRect(form_.Handle(), &outer);
+    return outer;
+  }
+
   TMainForm& form_;
 };
 
