@@ -31,11 +31,11 @@ void MainForm::ShowingErrors(Action&& action) {
   try {
     action();
   } catch (...) {
-    ShowException(ExceptionDisplayText(std::current_exception()));
+    RunExceptionDisplay(ExceptionDisplayText(std::current_exception()));
   }
 }
 
-std::optional<std::string> MainForm::ExecuteOpenDialog() {
+std::optional<std::string> MainForm::RunOpenDialog() {
   if (const auto unseen = view_.UnseenPlatform()) {
     PrintLine(UnattendedOpenDialogLine(ApplicationTitle, *unseen));
     return std::nullopt;
@@ -43,12 +43,12 @@ std::optional<std::string> MainForm::ExecuteOpenDialog() {
   return HoldingHint([this] { return view_.ExecuteOpenDialog(OpenDialog.FileName); });
 }
 
-void MainForm::ShowMessage(std::string_view title, std::string_view text) {
+void MainForm::RunMessageDialog(std::string_view title, std::string_view text) {
   if (view_.UnseenPlatform()) return PrintLine(UnattendedMessageLine(title, text));
   view_.ShowMessage(title, text);
 }
 
-void MainForm::ShowException(const std::string& text) {
+void MainForm::RunExceptionDisplay(const std::string& text) {
   if (view_.UnseenPlatform()) return PrintLine(UnattendedMessageLine(ApplicationTitle, text));
   HoldingHint([&] { view_.ShowException(text); });
 }
@@ -87,7 +87,7 @@ void MainForm::PointerHint(std::string_view hint) {
 
 void MainForm::SetConfigFileNameButtonClick() {
   ShowingErrors([this] {
-    const auto chosen = ExecuteOpenDialog();
+    const auto chosen = RunOpenDialog();
     if (!chosen) return;
     OpenDialog.FileName = *chosen;
     LoadConfigFile(OpenDialog.FileName);
@@ -103,7 +103,7 @@ void MainForm::SaveConfigFileButtonClick() {
     // The exclamation sound, although the box shows the error icon; the box
     // itself makes no sound.
     view_.Beep();
-    ShowMessage(design::kMessageTitle, design::kNoConfigFileMessage);
+    RunMessageDialog(design::kMessageTitle, design::kNoConfigFileMessage);
   });
 }
 

@@ -6,6 +6,7 @@
 // here. Errors inside a handler end the handler and go to the exception
 // display; none leaves it.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,7 @@ class MainForm {
 
   TOpenDialog OpenDialog;
   std::string BaseCaption;  // the caption as designed, UTF-8
-  std::string ApplicationTitle;  // the exception display's title, UTF-8
+  std::string ApplicationTitle;  // UTF-8: the exception display's title, and the start of a dialog's line
 
   // Names OpenDialog.FileName in the caption, then loads FileName into the
   // controls. Throws the load's errors.
@@ -55,9 +56,9 @@ class MainForm {
   template <typename Dialog>
   decltype(auto) HoldingHint(Dialog&& dialog);
   // The view's dialogs, or their lines where nobody can see the window.
-  std::optional<std::string> ExecuteOpenDialog();
-  void ShowMessage(std::string_view title, std::string_view text);
-  void ShowException(const std::string& text);
+  std::optional<std::string> RunOpenDialog();
+  void RunMessageDialog(std::string_view title, std::string_view text);
+  void RunExceptionDisplay(const std::string& text);
 
   View& view_;
   std::string hint_;  // the application's current hint

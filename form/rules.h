@@ -120,10 +120,10 @@ std::size_t ComponentAt(Point at, int textHeight, Shown&& shown) {
 design::Bounds RadioItemBounds(int width, int height, int count, int item,
                                int textHeight = design::kWindow.fontHeight);
 
-// The lines a front end that nobody can see writes to standard error instead
-// of showing a dialog, newline included: the message dialog or exception
-// display ("title: text"), and the open dialog, which then counts as
-// cancelled.
+// The lines the form writes to standard error in place of a dialog where
+// nobody can see the window, newline included: the message dialog or
+// exception display ("title: text"), and the open dialog, which then counts
+// as cancelled.
 std::string UnattendedMessageLine(std::string_view title, std::string_view text);
 std::string UnattendedOpenDialogLine(std::string_view applicationTitle, std::string_view platformName);
 

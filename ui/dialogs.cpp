@@ -65,13 +65,12 @@ std::optional<std::string> UnseenPlatform() {
 }
 
 std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) {
-  // Owned by no window: modal to the whole application, like the file dialog
-  // of the system it stands in for. Qt's own widget dialog behaves the same on
-  // every X server, with or without a desktop's portal.
+  // Owned by no window, so that exec makes it modal to the whole application,
+  // like the file dialog of the system it stands in for. Qt's own widget
+  // dialog behaves the same on every X server, with or without a desktop's portal.
   KeepFileDialogSettingsOwn();
   QFileDialog dialog;
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   // Qt takes the pattern from the parentheses of the filter's name.
@@ -92,8 +91,8 @@ std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) {
 }
 
 void ShowMessage(const QString& title, const QString& text) {
+  // Owned by no window: modal to the whole application.
   CentredMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
-  box.setWindowModality(Qt::ApplicationModal);
   QAbstractButton* ok = box.button(QMessageBox::Ok);
   ok->setText(Utf8(design::kMessageButton));
   box.setDefaultButton(qobject_cast<QPushButton*>(ok));

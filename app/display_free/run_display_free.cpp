@@ -36,9 +36,9 @@ class DisplayFreeView final : public form::View {
   void SetCaption(std::string_view) override {}
   void SetHintText(std::string_view) override {}
   std::optional<std::string> UnseenPlatform() const override { return platformName_; }
-  // Never asked for, as nobody sees the window.
-  std::optional<std::string> ExecuteOpenDialog(const std::string&) override { return std::nullopt; }
   void Beep() override {}
+  // The dialogs are never asked for, as nobody sees the window.
+  std::optional<std::string> ExecuteOpenDialog(const std::string&) override { return std::nullopt; }
   void ShowMessage(std::string_view, std::string_view) override {}
   void ShowException(std::string_view) override {}
 
@@ -52,7 +52,7 @@ class DisplayFreeView final : public form::View {
 class DisplayFreeFrontEnd final : public FrontEnd, public EditorWindow {
  public:
   DisplayFreeFrontEnd(std::string programName, std::string platformName)
-      : programName_(std::move(programName)), platformName_(platformName), view_(std::move(platformName)) {}
+      : programName_(std::move(programName)), view_(std::move(platformName)) {}
 
   EditorWindow& CreateMainForm() override {
     form_.FormCreate();
@@ -64,7 +64,7 @@ class DisplayFreeFrontEnd final : public FrontEnd, public EditorWindow {
   bool RunMainLoop() override {
     form_.FormShow();
     const bool pending = terminationRequested_ || TerminationSignals::Caught();
-    if (const auto why = WhyNobodyCouldEndTheRun(platformName_, form_.OpenDialog.FileName, pending)) {
+    if (const auto why = WhyNobodyCouldEndTheRun(*view_.UnseenPlatform(), form_.OpenDialog.FileName, pending)) {
       Print(programName_ + ": " + *why + "\n");
       return false;
     }
@@ -89,7 +89,6 @@ class DisplayFreeFrontEnd final : public FrontEnd, public EditorWindow {
 
  private:
   std::string programName_;
-  std::string platformName_;
   DisplayFreeView view_;
   form::MainForm form_{view_};
   bool terminationRequested_ = false;

@@ -62,7 +62,8 @@ class Win32EditorWindow final : public app::EditorWindow {
   }
 
  private:
-  // The outer rectangle in screen pixels; minimized, the one it is restored to.
+  // The outer rectangle in screen pixels; minimized, the one it is restored to
+  // (which the system keeps relative to the work area).
   RECT Outer() const {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;

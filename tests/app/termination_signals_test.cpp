@@ -7,8 +7,6 @@
 #include <string>
 
 #include <QCoreApplication>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 

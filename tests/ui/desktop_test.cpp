@@ -23,7 +23,6 @@
 #include "design/text_rules.h"
 #include "design/window.h"
 #include "ui/application.h"
-#include "ui/dialogs.h"
 #include "ui/radio_group.h"
 #include "ui/wine_places.h"
 #include "window_test_support.h"

@@ -4,6 +4,7 @@
 // run for a moment, and a scratch folder.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -99,25 +100,27 @@ inline void ShowAt(TMainForm& form, const std::string& fileName = "/nonexistent/
   RunLoopBriefly();
 }
 
-// Answers the next modal dialog once it is up.
+// Answers the next modal dialog once it is up. The answer goes with the
+// returned timer: one whose dialog never came cannot answer a later test's.
 template <typename Answer>
-void WhenModal(Answer answer) {
-  auto* timer = new QTimer(qApp);
-  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+[[nodiscard]] std::unique_ptr<QTimer> WhenModal(Answer answer) {
+  auto timer = std::make_unique<QTimer>();
+  QTimer* waiting = timer.get();
+  QObject::connect(waiting, &QTimer::timeout, [waiting, answer] {
     if (QWidget* modal = QApplication::activeModalWidget()) {
-      timer->deleteLater();
-      timer->stop();
+      waiting->stop();
       answer(modal);
     }
   });
-  timer->start(10);
+  waiting->start(10);
+  return timer;
 }
 
 // Runs inspect on the open dialog the window shows, starting at fileName,
-// while it is up; then cancels it.
+// while it is up; then cancels it, whatever inspect found.
 inline void InspectOpenDialog(const std::string& fileName, const std::function<void(QFileDialog&)>& inspect) {
   bool shown = false;
-  WhenModal([&](QWidget* modal) {
+  const auto answering = WhenModal([&](QWidget* modal) {
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
       shown = true;
       inspect(*dialog);
