@@ -45,6 +45,12 @@ constexpr Point OpenDialogOrigin(const design::Bounds& freeArea, int width, int 
   return {freeArea.left + (freeArea.width - width) / 2, freeArea.top + (freeArea.height - height) / 3};
 }
 
+// Where the message dialog of outer size width x height goes: centred on the
+// screen, the whole of the primary one.
+constexpr Point MessageDialogOrigin(const design::Bounds& screen, int width, int height) {
+  return {screen.left + (screen.width - width) / 2, screen.top + (screen.height - height) / 2};
+}
+
 // The name field's limit, for an edit that turns `previous` into `proposed`
 // (UTF-16, as both toolkits hold text) with the caret at `cursor` after it.
 // The inserted run lies between what the two texts share at their start, up

@@ -39,8 +39,8 @@ void PlaceOnActiveScreen(QWidget& dialog) {
   dialog.move(origin.x, origin.y);
 }
 
-// A message box centred on the screen. Its size is settled only in its show
-// event, so it moves itself there, before the window system maps it.
+// A message box at form::MessageDialogOrigin. Its size is settled only in its
+// show event, so it moves itself there, before the window system maps it.
 class CentredMessageBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -48,11 +48,13 @@ class CentredMessageBox : public QMessageBox {
  protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
-    const QScreen* screen = ActiveScreen();
+    const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    const QRect whole = screen->geometry();
+    const QRect frame = frameGeometry();
+    const form::Point origin = form::MessageDialogOrigin({whole.x(), whole.y(), whole.width(), whole.height()},
+                                                         frame.width(), frame.height());
+    move(origin.x, origin.y);
   }
 };
 

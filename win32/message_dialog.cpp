@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "design/window.h"
+#include "form/rules.h"
 #include "win32/application.h"
 #include "win32/resource_ids.h"
 #include "win32/text.h"
@@ -38,10 +39,9 @@ void Arrange(HWND dialog, const Message& message) {
   // The system's stop sign (IDI_HAND).
   ::SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconW(nullptr, MAKEINTRESOURCEW(32513))), 0);
 
-  const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
-  const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+  const SIZE screen{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
   const SIZE textSize = TextExtent(text, reinterpret_cast<HFONT>(::SendMessageW(text, WM_GETFONT, 0, 0)), message.text,
-                                   DT_WORDBREAK | DT_EXPANDTABS, screenWidth / 2);
+                                   DT_WORDBREAK | DT_EXPANDTABS, screen.cx / 2);
   const int textLeft = kMargin + kIconSize + kMargin;
   const int bodyHeight = std::max<int>(kIconSize, textSize.cy);
   const int clientWidth = std::max<int>(textLeft + textSize.cx + kMargin, kButtonWidth + 2 * kMargin);
@@ -55,8 +55,8 @@ void Arrange(HWND dialog, const Message& message) {
                        static_cast<DWORD>(::GetWindowLongW(dialog, GWL_EXSTYLE)));
   const int width = outer.right - outer.left;
   const int height = outer.bottom - outer.top;
-  ::SetWindowPos(dialog, nullptr, (screenWidth - width) / 2, (screenHeight - height) / 2, width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+  const form::Point origin = form::MessageDialogOrigin({0, 0, screen.cx, screen.cy}, width, height);
+  ::SetWindowPos(dialog, nullptr, origin.x, origin.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

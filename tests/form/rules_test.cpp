@@ -73,6 +73,12 @@ TEST(OpenDialogOrigin, CentredAcrossAndAThirdOfTheFreeHeightAbove) {
   EXPECT_EQ(larger.y, -100);
 }
 
+TEST(MessageDialogOrigin, CentredOnTheWholeScreen) {
+  const form::Point origin = form::MessageDialogOrigin({-1280, 0, 1280, 1024}, 301, 120);
+  EXPECT_EQ(origin.x, -1280 + 489) << "an odd difference leaves the extra pixel on the right";
+  EXPECT_EQ(origin.y, 452);
+}
+
 // The name field's rule on what an edit inserts, with a limit of 24 code-page
 // bytes (a full-width character takes two, a half-width one).
 TEST(LimitNameEdit, InsertionsAreCutToTheRoomLeftOrRefused) {
