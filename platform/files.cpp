@@ -21,6 +21,7 @@
 #include "platform/errors.h"
 #include "platform/large_buffers.h"
 #include "platform/process.h"
+#include "platform/save_leftovers.h"
 #include "platform/system_calls.h"
 
 namespace platform {
@@ -28,12 +29,6 @@ namespace {
 
 // The kernel's own limit on links followed for one path.
 constexpr int kMaxLinkDepth = 40;
-// Keeps a temporary name within NAME_MAX however long the target's name is.
-constexpr std::size_t kMaxNameStemInTemporary = 200;
-constexpr std::size_t kRandomSuffixLength = 12;
-// Ends the name of the copy of the old text kept beside a file that is being
-// rewritten in place.
-constexpr std::string_view kRecoverySuffix = ".old";
 // The inode flags a user may set on a file (chattr) that a new file would not
 // have by itself; the immutable and append-only flags refuse the save earlier.
 constexpr int kCarriedFlags =
@@ -185,73 +180,13 @@ std::string RandomSuffix() {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static std::mt19937_64 generator{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
-  std::string suffix(kRandomSuffixLength, '\0');
+  std::string suffix(leftovers::kRandomLength, '\0');
   for (char& c : suffix) c = kAlphabet[pick(generator)];
   return suffix;
 }
 
-// Temporary files of a target are named ".<name>.<process id>-<random>" in its
-// folder: the id tells a leftover of a save that was killed from a save that
-// is running now.
-std::string TemporaryNamePrefix(const std::string& target) {
-  return "." + std::string(FileNameOf(target).substr(0, kMaxNameStemInTemporary)) + ".";
-}
-
-// The owning process of a temporary file of ours, named as above; nullopt for
-// any other name.
-std::optional<pid_t> OwnerOfTemporary(std::string_view name, std::string_view prefix) {
-  if (!name.starts_with(prefix)) return std::nullopt;
-  name.remove_prefix(prefix.size());
-  const auto dash = name.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash > 9 || name.size() != dash + 1 + kRandomSuffixLength) {
-    return std::nullopt;
-  }
-  pid_t id = 0;
-  for (const char c : name.substr(0, dash)) {
-    if (c < '0' || c > '9') return std::nullopt;
-    id = id * 10 + (c - '0');
-  }
-  for (const char c : name.substr(dash + 1)) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) return std::nullopt;
-  }
-  return id;
-}
-
-// A file that a save of the target left in its folder: a temporary file, or
-// the copy of the old text kept during an in-place write.
-struct Leftover {
-  std::string path;
-  bool recoveryCopy;
-};
-
-// The leftovers of saves of target whose process no longer runs: a save of
-// ours that was killed. Nothing when the folder cannot be read.
-std::vector<Leftover> LeftoversOfKilledSaves(const std::string& target) {
-  const std::string prefix = TemporaryNamePrefix(target);
-  std::vector<std::string> names;
-  std::vector<Leftover> leftovers;
-  if (System().readfolder(FolderOf(target).c_str(), names) != 0) return leftovers;
-  for (const std::string& name : names) {
-    std::string_view stem = name;
-    const bool recoveryCopy = stem.ends_with(kRecoverySuffix);
-    if (recoveryCopy) stem.remove_suffix(kRecoverySuffix.size());
-    const auto owner = OwnerOfTemporary(stem, prefix);
-    if (!owner || *owner == ::getpid()) continue;
-    if (System().kill(*owner, 0) == 0 || errno != ESRCH) continue;
-    leftovers.push_back({FolderPrefix(target) + name, recoveryCopy});
-  }
-  return leftovers;
-}
-
-// Removes the temporary files that killed saves of the same target left
-// behind (killed between naming their temporary file and the rename, or on
-// file systems without unnamed files while they wrote it). A copy of an old
-// text stays for the recovery. Best effort: the save is done.
-void RemoveStrayTemporaries(const std::string& target) {
-  for (const Leftover& leftover : LeftoversOfKilledSaves(target)) {
-    if (!leftover.recoveryCopy) System().unlink(leftover.path.c_str());
-  }
-}
+// The prefix of every leftover of a save of target, in its folder.
+std::string LeftoverPrefix(const std::string& target) { return leftovers::NamePrefix(FileNameOf(target)); }
 
 // The file system has no unnamed files (or the kernel predates them).
 bool IsUnnamedFileUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
@@ -316,7 +251,7 @@ class TemporaryFile {
   // from no name or its temporary one, so that the name only ever holds the
   // whole copy; 0, or the errno of the refusal.
   int giveRecoveryName() {
-    const std::string name = NewName() + std::string(kRecoverySuffix);
+    const std::string name = leftovers::RecoveryCopyName<char>(NewName());
     if (unnamed_) {
       const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
       if (Retrying([&] {
@@ -335,19 +270,23 @@ class TemporaryFile {
   bool close() { return fd_.close(); }
   // It took the target's name, or it must stay: either way it is not ours to remove.
   void renamed() { named_ = false; }
-  // True when no named file is left (errno set otherwise).
+  // True when no named file is left (errno set otherwise). The name goes
+  // before the descriptor, so that a lock held on it lasts as long as the name.
   bool discard() {
-    if (fd_.valid()) fd_.close();
     // A file left here would be taken for a leftover; a second try gets round a passing failure.
     const bool gone = !named_ || System().unlink(path_.c_str()) == 0 || errno == ENOENT ||
                       System().unlink(path_.c_str()) == 0 || errno == ENOENT;
+    const int error = errno;
+    if (fd_.valid()) fd_.close();
     named_ = false;
+    errno = error;
     return gone;
   }
 
  private:
   std::string NewName() const {
-    return FolderPrefix(target_) + TemporaryNamePrefix(target_) + std::to_string(::getpid()) + "-" + RandomSuffix();
+    return FolderPrefix(target_) +
+           leftovers::TemporaryName<char>(FileNameOf(target_), static_cast<std::uint32_t>(::getpid()), RandomSuffix());
   }
 
   std::string target_;
@@ -452,6 +391,10 @@ void SyncFolderBestEffort(const std::string& target) {
   if (fd.valid()) System().fsync(fd.get());
 }
 
+// The file system keeps no locks: nobody could tell whether a copy's writer
+// still runs.
+bool IsLockUnsupported(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS; }
+
 // Takes an advisory lock on the file: exclusive for an in-place save, so that
 // such saves into one file follow one another; shared for a read, so that a
 // read never sees an in-place save half done. A file system without locks
@@ -461,52 +404,163 @@ int Lock(int fd, int operation) {
   for (int step = 0;; ++step) {
     if (Retrying([&] { return System().flock(fd, operation | LOCK_NB); }) == 0) return 0;
     const int error = errno;
-    if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS) return 0;
+    if (IsLockUnsupported(error)) return 0;
     if (error != EWOULDBLOCK || step == kLockWaitSteps) return error;
     const timespec pause{0, kLockWaitStepNanoseconds};
     ::nanosleep(&pause, nullptr);
   }
 }
 
-// Puts the old text of an in-place write that was killed back from its copy,
-// under the same lock as the write. False when that cannot be done (the copy
-// then stays for the next try).
-bool RestoreFromCopy(const std::string& copyPath, const std::string& target) {
-  Descriptor copy(OpenRetrying(copyPath, O_RDONLY | O_CLOEXEC));
-  std::string old;
-  if (!copy.valid() || !ReadAll(copy.get(), old)) return false;
-  Descriptor fd(OpenRetrying(target, O_WRONLY | O_CLOEXEC));
-  if (!fd.valid() || Lock(fd.get(), LOCK_EX) != 0) return false;
-  return WriteAllAt(fd.get(), old, 0) && System().ftruncate(fd.get(), static_cast<off_t>(old.size())) == 0 &&
+leftovers::FileIdentity IdentityOf(const struct stat& status) {
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+// A leftover of ours found beside the target: a regular file of our user with
+// no other name, opened without following links and locked for us alone. Its
+// writer holds that lock for as long as the file has its name, and the
+// kernel drops it when the writer ends however it ends, in whatever pid
+// namespace it runs: holding the lock proves the writer gone. Invalid when
+// any of that fails, which leaves the file alone.
+class ClaimedLeftover {
+ public:
+  explicit ClaimedLeftover(std::string path) : path_(std::move(path)), fd_(-1) {
+    struct stat named {};
+    // Looked at before it is opened: opening a FIFO or a device could block or act.
+    if (Retrying([&] { return System().lstat(path_.c_str(), &named); }) != 0 || !IsOurs(named)) return;
+    fd_.reset(OpenRetrying(path_, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd_.valid()) return;
+    // Still the file that was looked at, and not removed by its writer just before it ended.
+    if (Retrying([&] { return System().flock(fd_.get(), LOCK_EX | LOCK_NB); }) != 0 ||
+        System().fstat(fd_.get(), &status_) != 0 || !IsOurs(status_) || status_.st_ino != named.st_ino ||
+        status_.st_dev != named.st_dev) {
+      fd_.reset(-1);
+    }
+  }
+
+  bool valid() const { return fd_.valid(); }
+  // The whole content; nullopt when it cannot be read or is too large to be a copy.
+  std::optional<std::string> read() const {
+    if (static_cast<std::uint64_t>(status_.st_size) > leftovers::kMaxCopyBytes) return std::nullopt;
+    std::string content;
+    content.reserve(static_cast<std::size_t>(status_.st_size));
+    if (!ReadAll(fd_.get(), content)) return std::nullopt;
+    return content;
+  }
+  // Removes the name while the lock is still held.
+  void remove() const { System().unlink(path_.c_str()); }
+
+ private:
+  static bool IsOurs(const struct stat& status) {
+    return S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == ::geteuid();
+  }
+
+  std::string path_;
+  Descriptor fd_;
+  struct stat status_ {};
+};
+
+// The names in the target's folder that claim to be leftovers of its saves.
+std::vector<std::pair<std::string, leftovers::ParsedName>> LeftoverNames(const std::string& target) {
+  const std::string prefix = LeftoverPrefix(target);
+  std::vector<std::string> names;
+  std::vector<std::pair<std::string, leftovers::ParsedName>> found;
+  if (System().readfolder(FolderOf(target).c_str(), names) != 0) return found;
+  for (const std::string& name : names) {
+    if (const auto parsed = leftovers::ParseName<char>(name, prefix)) {
+      found.emplace_back(FolderPrefix(target) + name, *parsed);
+    }
+  }
+  return found;
+}
+
+// What to do with a copy of ours whose writer is gone. The old text goes back
+// only over what the killed write left; a copy that can never apply again
+// goes. Returns whether the copy may go.
+bool SettleCopy(const leftovers::RecoveryCopy& copy, const std::string& target) {
+  // Under the same lock as an in-place write; read only where it may not be written.
+  Descriptor fd(OpenRetrying(target, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) fd.reset(OpenRetrying(target, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat status {};
+  if (!fd.valid() || Lock(fd.get(), LOCK_EX) != 0 || System().fstat(fd.get(), &status) != 0 ||
+      !S_ISREG(status.st_mode)) {
+    return false;
+  }
+  // Another file took the name since (a save by rename, say): the copy is not its.
+  if (IdentityOf(status) != copy.file) return true;
+  std::string content;
+  if (!ReadAll(fd.get(), content)) return false;
+  if (leftovers::Compare(content, copy.before, copy.after) != leftovers::Since::Torn) return true;
+  // Written from the start and cut at the end like the write itself, so that a
+  // put-back that is stopped midway leaves a file this same rule recognises.
+  return WriteAllAt(fd.get(), copy.before, 0) &&
+         System().ftruncate(fd.get(), static_cast<off_t>(copy.before.size())) == 0 &&
          System().fsync(fd.get()) == 0;
 }
 
-// An in-place write of the target that was killed left the copy of its old
-// text: the target may be half written, so the old text goes back.
-void RecoverKilledInPlaceWrites(const std::string& target) {
-  for (const Leftover& leftover : LeftoversOfKilledSaves(target)) {
-    if (leftover.recoveryCopy && RestoreFromCopy(leftover.path, target)) System().unlink(leftover.path.c_str());
+// Settles what saves of the target left beside it, where their writer is
+// gone. At a read, a copy of an in-place write puts the old text back where
+// the file still holds exactly what that killed write left; a copy that can
+// never apply again goes. After a save the file holds the newest text, which
+// no older copy may undo: every copy for it goes, and so do temporary files.
+// Anything that is not ours, or not for this file, stays untouched.
+void SettleLeftovers(const std::string& target, bool afterSave) {
+  const std::string fileName(FileNameOf(target));
+  for (const auto& [path, parsed] : LeftoverNames(target)) {
+    if (!parsed.recoveryCopy) {
+      // A temporary file holds nothing to prove; a writer that still runs
+      // under this id keeps it.
+      if (afterSave && System().kill(static_cast<pid_t>(parsed.processId), 0) != 0 && errno == ESRCH) {
+        System().unlink(path.c_str());
+      }
+      continue;
+    }
+    const ClaimedLeftover claimed(path);
+    const auto content = claimed.valid() ? claimed.read() : std::nullopt;
+    const auto copy = content ? leftovers::Decode(*content) : std::nullopt;
+    if (copy && copy->fileName == fileName && (afterSave || SettleCopy(*copy, target))) claimed.remove();
   }
 }
 
-// Keeps the old text beside the file, under a name of its own, for as long as
-// the file is rewritten in place: if the write is killed, the next read of the
-// file puts the old text back. Null where the folder takes no new file. A
-// disk that fails to take the copy would fail the write as well: the write
-// error, before any old byte changes.
-std::unique_ptr<TemporaryFile> KeepRecoveryCopy(const std::string& path, std::string_view old) {
-  auto copy = std::make_unique<TemporaryFile>(path, 0600, true);
-  if (!copy->valid()) {
-    if (IsDiskFull(copy->error())) throw EWriteError();
-    return nullptr;
+// Keeps the old text beside the file for as long as the file is rewritten in
+// place, together with the new text, the file's name and its identity, and
+// holds it locked: if the write is killed, the next read of the file can
+// prove what the write left and put the old text back. The copy gets its
+// name only once it is whole.
+//
+// Null, and the write goes ahead without a copy, only where the folder takes
+// no new file or the file system keeps no locks: there no copy could serve.
+// Any other failure to make or name it fails the save before any old byte
+// changes: the write error for a full disk, else the create error.
+std::unique_ptr<TemporaryFile> KeepRecoveryCopy(const std::string& name, const std::string& path, int fd,
+                                                std::string_view old, std::string_view bytes) {
+  struct stat status {};
+  if (System().fstat(fd, &status) != 0) ThrowRefused(name, errno);
+  const std::string fileName(FileNameOf(path));
+  const leftovers::RecoveryCopy content{fileName, IdentityOf(status), old, bytes};
+  for (const bool tryUnnamed : {true, false}) {
+    auto copy = std::make_unique<TemporaryFile>(path, 0600, tryUnnamed);
+    if (!copy->valid()) {
+      const int error = copy->error();
+      if (error == EACCES || error == EPERM || error == EROFS) return nullptr;
+      ThrowRefused(name, error);
+    }
+    if (Retrying([&] { return System().flock(copy->fd(), LOCK_EX | LOCK_NB); }) != 0) {
+      const int error = errno;
+      if (IsLockUnsupported(error)) return nullptr;
+      ThrowRefused(name, error);
+    }
+    if (!WriteAll(copy->fd(), leftovers::Header(content)) || !WriteAll(copy->fd(), fileName) ||
+        !WriteAll(copy->fd(), old) || !WriteAll(copy->fd(), bytes) || System().fsync(copy->fd()) != 0) {
+      throw EWriteError();
+    }
+    const int error = copy->giveRecoveryName();
+    // Without /proc an unnamed file cannot be named: a named one instead.
+    if (error == ENOENT && tryUnnamed) continue;
+    if (error != 0) ThrowRefused(name, error);
+    SyncFolderBestEffort(path);
+    return copy;
   }
-  if (!WriteAll(copy->fd(), old) || System().fsync(copy->fd()) != 0) throw EWriteError();
-  if (const int error = copy->giveRecoveryName(); error != 0) {
-    if (IsDiskFull(error)) throw EWriteError();
-    return nullptr;
-  }
-  SyncFolderBestEffort(path);
-  return copy;
+  ThrowRefused(name, ENOENT);
 }
 
 // Rewrites the existing file through its own inode, for when a rename would
@@ -532,7 +586,7 @@ void WriteInPlace(const std::string& name, const std::string& path, std::string_
 
   std::string old;
   if (canRestore && !ReadAll(fd.get(), old)) canRestore = false;
-  const auto copy = canRestore ? KeepRecoveryCopy(path, old) : nullptr;
+  const auto copy = canRestore ? KeepRecoveryCopy(name, path, fd.get(), old, bytes) : nullptr;
   struct stat before {};
   if (System().fstat(fd.get(), &before) != 0) ThrowRefused(name, errno);
 
@@ -559,14 +613,10 @@ void WriteInPlace(const std::string& name, const std::string& path, std::string_
     if (!putBack() && copy) copy->renamed();
     throw EWriteError();
   }
-  if (copy && !copy->discard()) {
-    // A copy that stays would undo this save at the next start: the old text
-    // goes back now instead, matching the copy, and the save fails.
-    const int error = errno;
-    putBack();
-    ThrowRefused(name, error);
-  }
-  RemoveStrayTemporaries(path);
+  // A copy that cannot go harms nothing: the file now holds its new text
+  // whole, which the next read recognises, and removes the copy then.
+  if (copy) copy->discard();
+  SettleLeftovers(path, true);
 }
 
 enum class Replaced { Done, InPlaceInstead, NamedFileInstead };
@@ -596,7 +646,7 @@ Replaced ReplaceByRename(const std::string& name, const Target& target, std::str
   if (System().rename(temporary.path().c_str(), target.path.c_str()) != 0) ThrowRefused(name, errno);
   temporary.renamed();
   SyncFolderBestEffort(target.path);
-  RemoveStrayTemporaries(target.path);
+  SettleLeftovers(target.path, true);
   return Replaced::Done;
 }
 
@@ -662,7 +712,7 @@ bool IsExistingFile(const std::string& name) {
 std::string ReadWholeFile(const std::string& name) {
   int unresolved = 0;
   if (const auto target = ResolveTarget(name, unresolved); target && target->exists) {
-    RecoverKilledInPlaceWrites(target->path);
+    SettleLeftovers(target->path, false);
   }
   // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
   Descriptor fd(OpenRetrying(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));

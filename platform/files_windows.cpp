@@ -16,6 +16,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/save_leftovers.h"
 #include "platform/system_calls.h"
 #include "platform/wide_text_windows.h"
 
@@ -24,12 +25,6 @@ namespace {
 
 using wide_text::WidePath;
 
-// Keeps a temporary name well within the 255 characters of a file name.
-constexpr std::size_t kMaxNameStemInTemporary = 200;
-constexpr std::size_t kRandomSuffixLength = 12;
-// Ends the name of the copy of the old text kept beside a file that is being
-// rewritten in place.
-constexpr std::wstring_view kRecoverySuffix = L".old";
 // Each ReadFile and WriteFile moves at most this much.
 constexpr DWORD kChunk = 1u << 20;
 // A scanner or an indexer that opens the new or the old file refuses the
@@ -64,6 +59,11 @@ class Handle {
 };
 
 bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
+
+// Creating a file beside the target was refused because the folder takes no
+// new files (no right to add one, a write-protected volume), while the
+// target itself may still take writes.
+bool IsClosedFolder(DWORD error) { return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT; }
 
 // What a refused step means to the caller: a full disk is always the write error.
 [[noreturn]] void ThrowRefused(const std::string& name, DWORD error) {
@@ -114,75 +114,18 @@ std::wstring RandomSuffix() {
   static constexpr wchar_t kAlphabet[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static std::mt19937_64 generator{std::random_device{}() ^ static_cast<std::uint64_t>(::GetCurrentProcessId())};
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet / sizeof kAlphabet[0] - 2);
-  std::wstring suffix(kRandomSuffixLength, L'\0');
+  std::wstring suffix(leftovers::kRandomLength, L'\0');
   for (wchar_t& c : suffix) c = kAlphabet[pick(generator)];
   return suffix;
 }
 
-// Temporary files of a target are named ".<name>.<process id>-<random>" in its
-// folder: the id tells a leftover of a save that was killed from a save that
-// is running now.
-std::wstring TemporaryNamePrefix(const std::wstring& target) {
-  const std::wstring folder = FolderPrefix(target);
-  return L"." + target.substr(folder.size(), kMaxNameStemInTemporary) + L".";
+// What follows the folder in path: the file's own name.
+std::wstring_view FileNameOf(const std::wstring& path) {
+  return std::wstring_view(path).substr(FolderPrefix(path).size());
 }
 
-// The owning process of a temporary file of ours, named as above; nullopt for
-// any other name.
-std::optional<DWORD> OwnerOfTemporary(const std::wstring& name, const std::wstring& prefix) {
-  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
-  const std::wstring rest = name.substr(prefix.size());
-  const auto dash = rest.find(L'-');
-  if (dash == 0 || dash == std::wstring::npos || dash > 10 || rest.size() != dash + 1 + kRandomSuffixLength) {
-    return std::nullopt;
-  }
-  std::uint64_t id = 0;
-  for (std::size_t i = 0; i < dash; ++i) {
-    if (rest[i] < L'0' || rest[i] > L'9') return std::nullopt;
-    id = id * 10 + static_cast<std::uint64_t>(rest[i] - L'0');
-  }
-  for (std::size_t i = dash + 1; i < rest.size(); ++i) {
-    if (!iswalnum(rest[i]) || rest[i] > 0x7F) return std::nullopt;
-  }
-  if (id > 0xFFFFFFFFu) return std::nullopt;
-  return static_cast<DWORD>(id);
-}
-
-// A file that a save of the target left in its folder: a temporary file, or
-// the copy of the old text kept during an in-place write.
-struct Leftover {
-  std::wstring path;
-  bool recoveryCopy;
-};
-
-// The leftovers of saves of target whose process no longer runs: a save of
-// ours that was killed. Nothing when the folder cannot be listed.
-std::vector<Leftover> LeftoversOfKilledSaves(const std::wstring& target) {
-  const std::wstring folder = FolderPrefix(target);
-  const std::wstring prefix = TemporaryNamePrefix(target);
-  std::vector<std::wstring> names;
-  std::vector<Leftover> leftovers;
-  if (!System().FindFileNames((folder + prefix + L"*").c_str(), names)) return leftovers;
-  for (const std::wstring& name : names) {
-    std::wstring stem = name;
-    const bool recoveryCopy = stem.size() > kRecoverySuffix.size() &&
-                              std::wstring_view(stem).substr(stem.size() - kRecoverySuffix.size()) == kRecoverySuffix;
-    if (recoveryCopy) stem.resize(stem.size() - kRecoverySuffix.size());
-    const auto owner = OwnerOfTemporary(stem, prefix);
-    if (!owner || *owner == ::GetCurrentProcessId() || System().IsProcessRunning(*owner)) continue;
-    leftovers.push_back({folder + name, recoveryCopy});
-  }
-  return leftovers;
-}
-
-// Removes the temporary files that killed saves of the same target left
-// behind. A copy of an old text stays for the recovery. Best effort: the save
-// is done.
-void RemoveStrayTemporaries(const std::wstring& target) {
-  for (const Leftover& leftover : LeftoversOfKilledSaves(target)) {
-    if (!leftover.recoveryCopy) System().DeleteFileW(leftover.path.c_str());
-  }
-}
+// The prefix of every leftover of a save of target, in its folder.
+std::wstring LeftoverPrefix(const std::wstring& target) { return leftovers::NamePrefix(FileNameOf(target)); }
 
 // The path of the file that the open handle really names, links followed.
 std::optional<std::wstring> FinalPath(HANDLE handle) {
@@ -203,16 +146,23 @@ std::optional<std::wstring> FinalPath(HANDLE handle) {
 // unless it replaced the target or holds the only copy of the new text.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(const std::wstring& target) : handle_(INVALID_HANDLE_VALUE) {
-    const std::wstring stem = FolderPrefix(target) + TemporaryNamePrefix(target) +
-                              std::to_wstring(::GetCurrentProcessId()) + L"-";
+  // A copy of an old text is opened for reading too, and lets itself be
+  // renamed and deleted while its handle stays open: the lock on it must
+  // last as long as its name.
+  enum class Kind { NewText, RecoveryCopy };
+
+  TemporaryFile(const std::wstring& target, Kind kind) : handle_(INVALID_HANDLE_VALUE) {
+    const bool copy = kind == Kind::RecoveryCopy;
     for (int attempt = 0; attempt < 100; ++attempt) {
-      path_ = stem + RandomSuffix();
-      handle_.reset(System().CreateFileW(path_.c_str(), GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
+      path_ = FolderPrefix(target) + leftovers::TemporaryName<wchar_t>(FileNameOf(target),
+                                                                        ::GetCurrentProcessId(), RandomSuffix());
+      handle_.reset(System().CreateFileW(path_.c_str(), copy ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE,
+                                         copy ? FILE_SHARE_DELETE : 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
       error_ = handle_.valid() ? ERROR_SUCCESS : ::GetLastError();
       if (handle_.valid() || (error_ != ERROR_FILE_EXISTS && error_ != ERROR_ALREADY_EXISTS)) break;
     }
     created_ = handle_.valid();
+    deletedWhileOpen_ = copy;
   }
   ~TemporaryFile() { discard(); }
   TemporaryFile(const TemporaryFile&) = delete;
@@ -229,9 +179,10 @@ class TemporaryFile {
   void renamedTo(const std::wstring& path) { path_ = path; }
   // True when no file of ours is left.
   bool discard() {
-    handle_.close();
+    if (!deletedWhileOpen_) handle_.close();
     // A file left here would be taken for a leftover; a second try gets round a passing failure.
     const bool gone = !created_ || System().DeleteFileW(path_.c_str()) || System().DeleteFileW(path_.c_str());
+    handle_.close();
     created_ = false;
     return gone;
   }
@@ -241,50 +192,168 @@ class TemporaryFile {
   Handle handle_;
   DWORD error_ = ERROR_SUCCESS;
   bool created_ = false;
+  bool deletedWhileOpen_ = false;
 };
 
-// Puts the old text of an in-place write that was killed back from its copy.
-// False when that cannot be done (the copy then stays for the next try).
-bool RestoreFromCopy(const std::wstring& copyPath, const std::wstring& target) {
-  Handle copy(System().CreateFileW(copyPath.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL));
-  std::string old;
-  if (!copy.valid() || !ReadAll(copy.get(), old)) return false;
-  Handle file(System().CreateFileW(target.c_str(), GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-  return file.valid() && WriteFromStart(file.get(), old) && System().FlushFileBuffers(file.get());
+// A byte far past the end of any copy: its writer holds it locked for as long
+// as the copy has its name, and the system drops the lock when the writer
+// ends however it ends. A lock on the content itself would keep others from
+// reading it.
+constexpr DWORD kLivenessLockHigh = 0x100;
+
+bool LockLiveness(HANDLE handle) {
+  OVERLAPPED at{};
+  at.OffsetHigh = kLivenessLockHigh;
+  return System().LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 1, 0, &at);
 }
 
-// An in-place write of the file that was killed left the copy of its old
-// text: the file may be half written, so the old text goes back.
+leftovers::FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) {
+  return {information.dwVolumeSerialNumber,
+          (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+// A file's name as the bytes a copy records it by.
+std::string NameBytes(std::wstring_view name) {
+  return std::string(reinterpret_cast<const char*>(name.data()), name.size() * sizeof(wchar_t));
+}
+
+// A leftover of ours found beside the target: a regular file with no other
+// name, opened without following links, that nobody else has open, locked
+// for us alone. Holding the lock proves its writer gone. Invalid when any of
+// that fails, which leaves the file alone.
+class ClaimedLeftover {
+ public:
+  explicit ClaimedLeftover(const std::wstring& path)
+      : path_(path),
+        handle_(System().CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT)) {
+    if (!handle_.valid()) return;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (System().GetFileType(handle_.get()) != FILE_TYPE_DISK ||
+        !System().GetFileInformationByHandle(handle_.get(), &information) ||
+        (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+        information.nNumberOfLinks != 1 || information.nFileSizeHigh != 0 ||
+        information.nFileSizeLow > leftovers::kMaxCopyBytes || !LockLiveness(handle_.get())) {
+      handle_.close();
+    }
+  }
+
+  bool valid() const { return handle_.valid(); }
+  std::optional<std::string> read() const {
+    std::string content;
+    if (!ReadAll(handle_.get(), content) || content.size() > leftovers::kMaxCopyBytes) return std::nullopt;
+    return content;
+  }
+  // Removes the name while the lock is still held.
+  void remove() const { System().DeleteFileW(path_.c_str()); }
+
+ private:
+  std::wstring path_;
+  Handle handle_;
+};
+
+// The names in the target's folder that claim to be leftovers of its saves.
+std::vector<std::pair<std::wstring, leftovers::ParsedName>> LeftoverNames(const std::wstring& target) {
+  const std::wstring folder = FolderPrefix(target);
+  const std::wstring prefix = LeftoverPrefix(target);
+  std::vector<std::wstring> names;
+  std::vector<std::pair<std::wstring, leftovers::ParsedName>> found;
+  if (!System().FindFileNames((folder + prefix + L"*").c_str(), names)) return found;
+  for (const std::wstring& name : names) {
+    if (const auto parsed = leftovers::ParseName<wchar_t>(name, prefix)) found.emplace_back(folder + name, *parsed);
+  }
+  return found;
+}
+
+// What to do with a copy of ours whose writer is gone. The old text goes back
+// only over what the killed write left; a copy that can never apply again
+// goes. Returns whether the copy may go.
+bool SettleCopy(const leftovers::RecoveryCopy& copy, const std::wstring& target) {
+  // Shared with nobody, as an in-place write holds it.
+  Handle file(System().CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL));
+  if (!file.valid()) file.reset(System().CreateFileW(target.c_str(), GENERIC_READ, 0, OPEN_EXISTING,
+                                                     FILE_ATTRIBUTE_NORMAL));
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!file.valid() || !System().GetFileInformationByHandle(file.get(), &information)) return false;
+  // Another file took the name since (a save by rename, say): the copy is not its.
+  if (IdentityOf(information) != copy.file) return true;
+  std::string content;
+  if (!ReadAll(file.get(), content)) return false;
+  if (leftovers::Compare(content, copy.before, copy.after) != leftovers::Since::Torn) return true;
+  // Written from the start and cut at the end like the write itself, so that a
+  // put-back that is stopped midway leaves a file this same rule recognises.
+  return WriteFromStart(file.get(), copy.before) && System().FlushFileBuffers(file.get());
+}
+
+// Settles what saves of the file left beside it, where their writer is
+// gone. At a read, a copy of an in-place write puts the old text back where
+// the file still holds exactly what that killed write left; a copy that can
+// never apply again goes. After a save the file holds the newest text, which
+// no older copy may undo: every copy for it goes, and so do temporary files.
+// Anything that is not ours, or not for this file, stays untouched.
+void SettleLeftovers(const std::wstring& target, bool afterSave) {
+  const std::string fileName = NameBytes(FileNameOf(target));
+  for (const auto& [path, parsed] : LeftoverNames(target)) {
+    if (!parsed.recoveryCopy) {
+      // A temporary file holds nothing to prove; a writer that still runs
+      // under this id keeps it.
+      if (afterSave && parsed.processId != ::GetCurrentProcessId() && !System().IsProcessRunning(parsed.processId)) {
+        System().DeleteFileW(path.c_str());
+      }
+      continue;
+    }
+    const ClaimedLeftover claimed(path);
+    const auto content = claimed.valid() ? claimed.read() : std::nullopt;
+    const auto copy = content ? leftovers::Decode(*content) : std::nullopt;
+    if (copy && copy->fileName == fileName && (afterSave || SettleCopy(*copy, target))) claimed.remove();
+  }
+}
+
+// An in-place write of the file that was killed left the copy of its old text.
 void RecoverKilledInPlaceWrites(const std::wstring& path) {
   Handle file(System().CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
   if (!file.valid()) return;
   const auto target = FinalPath(file.get());
   file.close();
-  if (!target) return;
-  for (const Leftover& leftover : LeftoversOfKilledSaves(*target)) {
-    if (leftover.recoveryCopy && RestoreFromCopy(leftover.path, *target)) System().DeleteFileW(leftover.path.c_str());
-  }
+  if (target) SettleLeftovers(*target, false);
 }
 
-// Keeps the old text beside the file, under a name of its own, for as long as
-// the file is rewritten in place: if the write is killed, the next read of the
-// file puts the old text back. Null where the folder takes no new file. A
-// disk that fails to take the copy would fail the write as well: the write
-// error, before any old byte changes.
-std::unique_ptr<TemporaryFile> KeepRecoveryCopy(const std::wstring& path, std::string_view old) {
-  auto copy = std::make_unique<TemporaryFile>(path);
+// Keeps the old text beside the file for as long as the file is rewritten in
+// place, together with the new text, the file's name and its identity, and
+// holds it locked: if the write is killed, the next read of the file can
+// prove what the write left and put the old text back. The copy gets its
+// name only once it is whole.
+//
+// Null, and the write goes ahead without a copy, only where the folder takes
+// no new file or the file system keeps no locks: there no copy could serve.
+// Any other failure to make or name it fails the save before any old byte
+// changes: the write error for a full disk, else the create error.
+std::unique_ptr<TemporaryFile> KeepRecoveryCopy(const std::string& name, const std::wstring& path, HANDLE file,
+                                                std::string_view old, std::string_view bytes) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!System().GetFileInformationByHandle(file, &information)) ThrowRefused(name, ::GetLastError());
+  const std::string fileName = NameBytes(FileNameOf(path));
+  auto copy = std::make_unique<TemporaryFile>(path, TemporaryFile::Kind::RecoveryCopy);
   if (!copy->valid()) {
-    if (IsDiskFull(copy->error())) throw EWriteError();
-    return nullptr;
+    if (IsClosedFolder(copy->error())) return nullptr;
+    ThrowRefused(name, copy->error());
   }
-  if (!WriteAll(copy->handle(), old) || !System().FlushFileBuffers(copy->handle())) throw EWriteError();
-  copy->close();
-  const std::wstring recoveryName = copy->path() + std::wstring(kRecoverySuffix);
+  if (!LockLiveness(copy->handle())) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION) return nullptr;
+    ThrowRefused(name, error);
+  }
+  const leftovers::RecoveryCopy content{fileName, IdentityOf(information), old, bytes};
+  if (!WriteAll(copy->handle(), leftovers::Header(content)) || !WriteAll(copy->handle(), fileName) ||
+      !WriteAll(copy->handle(), old) || !WriteAll(copy->handle(), bytes) ||
+      !System().FlushFileBuffers(copy->handle())) {
+    throw EWriteError();
+  }
+  const std::wstring recoveryName = leftovers::RecoveryCopyName<wchar_t>(copy->path());
   if (!System().MoveFileExW(copy->path().c_str(), recoveryName.c_str(), MOVEFILE_WRITE_THROUGH)) {
-    if (IsDiskFull(::GetLastError())) throw EWriteError();
-    return nullptr;
+    ThrowRefused(name, ::GetLastError());
   }
   copy->renamedTo(recoveryName);
   return copy;
@@ -309,7 +378,7 @@ void WriteInPlace(const std::string& name, const std::wstring& path, std::string
 
   std::string old;
   if (canRestore && !ReadAll(file.get(), old)) canRestore = false;
-  const auto copy = canRestore ? KeepRecoveryCopy(path, old) : nullptr;
+  const auto copy = canRestore ? KeepRecoveryCopy(name, path, file.get(), old, bytes) : nullptr;
   const auto putBack = [&] {
     return canRestore && WriteFromStart(file.get(), old) && System().FlushFileBuffers(file.get());
   };
@@ -318,14 +387,10 @@ void WriteInPlace(const std::string& name, const std::wstring& path, std::string
     if (!putBack() && copy) copy->keep();
     throw EWriteError();
   }
-  if (copy && !copy->discard()) {
-    // A copy that stays would undo this save at the next start: the old text
-    // goes back now instead, matching the copy, and the save fails.
-    const DWORD error = ::GetLastError();
-    putBack();
-    ThrowRefused(name, error);
-  }
-  RemoveStrayTemporaries(path);
+  // A copy that cannot go harms nothing: the file now holds its new text
+  // whole, which the next read recognises, and removes the copy then.
+  if (copy) copy->discard();
+  SettleLeftovers(path, true);
 }
 
 // A file's owner and access list as a self-relative descriptor; an empty one
@@ -378,11 +443,11 @@ enum class Replaced { Done, InPlaceInstead };
 // the user sees of the old one, and renames it over the target in one step:
 // at every moment the target's name holds the old or the new text whole.
 Replaced ReplaceByRename(const std::string& name, const Target& target, std::string_view bytes) {
-  TemporaryFile temporary(target.path);
+  TemporaryFile temporary(target.path, TemporaryFile::Kind::NewText);
   if (!temporary.valid()) {
     const DWORD error = temporary.error();
     // The folder takes no new files but the file itself takes writes.
-    if (target.exists && error == ERROR_ACCESS_DENIED) return Replaced::InPlaceInstead;
+    if (target.exists && IsClosedFolder(error)) return Replaced::InPlaceInstead;
     ThrowRefused(name, error);
   }
   if (!WriteAll(temporary.handle(), bytes) || !System().FlushFileBuffers(temporary.handle())) throw EWriteError();
@@ -403,7 +468,7 @@ Replaced ReplaceByRename(const std::string& name, const Target& target, std::str
     if (System().MoveFileExW(temporary.path().c_str(), target.path.c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       temporary.keep();
-      RemoveStrayTemporaries(target.path);
+      SettleLeftovers(target.path, true);
       return Replaced::Done;
     }
     error = ::GetLastError();

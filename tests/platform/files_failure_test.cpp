@@ -589,24 +589,52 @@ TEST(ReplaceFileContentFailure, InPlaceLateFailureWritesTheOldBytesBack) {
   }
 }
 
-// The copy of the old text kept during an in-place write must go once the
-// new text is written: one that stays would undo the save at the next start.
-// If it cannot go, the old text goes back into the file and the save fails.
-TEST(ReplaceFileContentFailure, InPlaceCopyThatCannotBeRemovedFailsTheSaveWithTheOldText) {
+// The copy of the old text kept during an in-place write goes once the new
+// text is written. One that cannot go then stays harmless: the save holds,
+// and the next read finds the new text whole and removes the copy.
+TEST(ReplaceFileContentFailure, InPlaceCopyThatCannotBeRemovedNeverUndoesTheSave) {
   Fixture f(true);
   f.calls.unlinkError = EIO;
   {
     ScopedSystemCalls use(f.calls);
-    EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(f.name, kNew); }, CreateMessage(f.name)));
+    ReplaceFileContent(f.name, kNew);
   }
-  EXPECT_EQ(ReadBytes(f.name), kOld);
-  EXPECT_EQ(StatOf(f.name).st_ino, f.inode);
-  const auto entries = f.folder.entries();
-  ASSERT_EQ(entries.size(), 3u);
-  for (const auto& entry : entries) {
-    if (entry != "f.cfg" && entry != "other.cfg") {
-      EXPECT_EQ(ReadBytes(f.folder / entry), kOld) << entry;
+  EXPECT_EQ(ReadBytes(f.name), kNew);
+  EXPECT_EQ(f.folder.entries().size(), 3u) << "the copy stayed";
+  EXPECT_EQ(ReadWholeFile(f.name), kNew);
+  EXPECT_EQ(f.folder.entries(), f.expectedEntries(true));
+}
+
+// Where the folder takes new files, an in-place write never goes ahead
+// without its copy: a copy that cannot be made or named fails the save with
+// the file untouched. Only a folder that takes no new file is written
+// without one.
+TEST(ReplaceFileContentFailure, InPlaceWriteWithoutItsCopyFailsOrGoesAheadOnlyInAClosedFolder) {
+  const struct {
+    const char* behaviour;
+    int FaultyCalls::*field;
+    int error;
+    bool written;
+  } cases[] = {
+      {"copy cannot be named", &FaultyCalls::linkError, EIO, false},
+      {"copy cannot be named, then not renamed", &FaultyCalls::renameError, EIO, false},
+      {"folder takes no new file", &FaultyCalls::createError, EACCES, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    Fixture f(true);
+    f.calls.*c.field = c.error;
+    if (c.field == &FaultyCalls::renameError) f.calls.linkError = ENOENT;  // no /proc: a named copy instead
+    {
+      ScopedSystemCalls use(f.calls);
+      if (c.written) {
+        ReplaceFileContent(f.name, kNew);
+      } else {
+        EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(f.name, kNew); }, CreateMessage(f.name)));
+      }
     }
+    EXPECT_EQ(ReadBytes(f.folder / "other.cfg"), c.written ? kNew : kOld);
+    EXPECT_EQ(f.folder.entries(), f.expectedEntries(true));
   }
 }
 

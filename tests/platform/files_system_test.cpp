@@ -332,5 +332,65 @@ TEST(ReplaceFileContentSystem, KilledSaveLeavesAWholeFile) {
   }
 }
 
+// A hard-linked file is rewritten in place, with a copy of its old text kept
+// beside it. Killed at any moment (half of the kills fall while that copy
+// exists), the next start finds the old or the new text whole; and where the
+// game changed the file after the kill, the start leaves the game's text as it
+// is, whatever the killed save left.
+TEST(ReplaceFileContentSystem, KilledInPlaceSaveNeverUndoesALaterChange) {
+  TempDir folder;
+  const std::string name = folder / "f.cfg";
+  const std::string first = "[a]\r\nname = first\r\n" + std::string(400000, 'a') + "\r\n";
+  const std::string second = "[a]\r\nname = second\r\n" + std::string(300000, 'b') + "\r\n";
+  WriteBytes(name, first);
+  ASSERT_EQ(::link(name.c_str(), (folder / "other.cfg").c_str()), 0);
+
+  std::random_device seed;
+  const unsigned seedValue = seed();
+  SCOPED_TRACE("seed " + std::to_string(seedValue));
+  std::mt19937 random(seedValue);
+  std::uniform_int_distribution<int> pause(0, 5000);
+  const auto copyExists = [&] {
+    const auto entries = folder.entries();
+    return std::any_of(entries.begin(), entries.end(), [](const std::string& e) { return e.ends_with(".old"); });
+  };
+
+  int killedWhileCopied = 0;
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      for (;;) {
+        ReplaceFileContent(name, first);
+        ReplaceFileContent(name, second);
+      }
+    }
+    if (round % 2 == 0) {
+      // Until the copy shows, unless the child has ended on its own.
+      while (!copyExists() && ::waitpid(pid, nullptr, WNOHANG) == 0) {
+      }
+    } else {
+      ::usleep(static_cast<useconds_t>(pause(random)));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    if (copyExists()) ++killedWhileCopied;
+
+    if (round % 3 == 0) {
+      // The game rewrites the file in place with a value of its own.
+      const std::string game = ReadBytes(name) + "fov = " + std::to_string(round) + "\r\n";
+      WriteBytes(name, game);
+      ASSERT_TRUE(ReadWholeFile(name) == game) << "the game's change was undone";
+    } else {
+      const std::string content = ReadWholeFile(name);
+      ASSERT_TRUE(content == first || content == second) << content.size() << " bytes";
+    }
+    ASSERT_EQ(folder.entries(), (std::set<std::string>{"f.cfg", "other.cfg"}));
+    ASSERT_EQ(StatOf(name).st_nlink, 2u);
+    WriteBytes(name, first);
+  }
+  EXPECT_GE(killedWhileCopied, 50) << "most kills that waited for the copy fell while it existed";
+}
+
 }  // namespace
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <set>
@@ -24,6 +26,7 @@
 
 #include "common/expect_error.h"
 #include "platform/errors.h"
+#include "platform/save_leftovers.h"
 #include "common/file_status.h"
 #include "common/temp_dir.h"
 
@@ -404,40 +407,139 @@ TEST(ReplaceFileContent, RemovesTemporariesOfKilledSavesOfTheSameFile) {
   EXPECT_EQ(folder.entries(), expected);
 }
 
-// An in-place write that was killed left the copy of the old text beside the
-// file: the next read puts it back and removes the copy. The copy of a save
-// that still runs is its own business.
-TEST(ReadWholeFile, PutsBackTheOldTextOfAKilledInPlaceWrite) {
+const std::string kBefore = "[a]\r\nvolume = 50\r\nspeed = 1\r\n";
+const std::string kAfter = "[a]\r\nvolume = 60\r\nspeed = 2\r\n";
+// What an in-place write from kBefore to kAfter leaves when it is killed after the first value.
+const std::string kTorn = "[a]\r\nvolume = 60\r\nspeed = 1\r\n";
+const std::string kRandom = "AbCdEfGh1234";
+
+// Writes the copy that an in-place write of folder/fileName from before to
+// after keeps beside the file, as that write does; returns its name.
+std::string WriteCopy(const TempDir& folder, const std::string& fileName, pid_t owner, const std::string& before,
+                      const std::string& after, std::optional<leftovers::FileIdentity> file = std::nullopt) {
+  const struct stat status = StatOf(folder / fileName);
+  const leftovers::RecoveryCopy copy{fileName, file.value_or(leftovers::FileIdentity{status.st_dev, status.st_ino}),
+                                     before, after};
+  const std::string name = leftovers::RecoveryCopyName<char>(
+      leftovers::TemporaryName<char>(fileName, static_cast<std::uint32_t>(owner), kRandom));
+  WriteBytes(folder / name, leftovers::Header(copy) + fileName + before + after);
+  ::chmod((folder / name).c_str(), 0600);
+  return name;
+}
+
+pid_t DeadProcessId() {
   const pid_t child = ::fork();
   if (child == 0) ::_exit(0);
   ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// An in-place write that was killed left the copy of the old text beside the
+// file. The next read puts the old text back only over what that write left,
+// and only once its writer is gone, which the lock the writer holds on the
+// copy tells whatever process id the copy's name shows.
+TEST(ReadWholeFile, PutsBackOnlyWhatAKilledInPlaceWriteLeft) {
+  const pid_t dead = DeadProcessId();
   const struct {
     const char* behaviour;
+    std::string file;
     pid_t owner;
-    bool restored;
+    bool writerRuns;
+    bool fileReplacedSince;
+    std::string expected;
+    bool copyStays;
   } cases[] = {
-      {"killed save", child, true},
-      {"running save", ::getppid(), false},
+      {"killed midway", kTorn, dead, false, false, kBefore, false},
+      {"killed once the new text was whole", kAfter, dead, false, false, kAfter, false},
+      {"killed midway, then the game changed a value", "[a]\r\nvolume = 60\r\nspeed = 7\r\n", dead, false, false,
+       "[a]\r\nvolume = 60\r\nspeed = 7\r\n", false},
+      {"killed whole, then the game added a line", kAfter + "fov = 90\r\n", dead, false, false,
+       kAfter + "fov = 90\r\n", false},
+      {"killed midway, then the file was replaced", kTorn, dead, false, true, kTorn, false},
+      {"its id now names another process", kTorn, ::getppid(), false, false, kBefore, false},
+      {"writer runs under an id that looks dead (pid namespace)", kTorn, dead, true, false, kTorn, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.behaviour);
     TempDir folder;
     const std::string name = folder / "f.cfg";
-    WriteBytes(name, "[a]\r\nk = new\r\n\r\nold tail\r\n");
+    WriteBytes(name, c.file);
     ASSERT_EQ(::link(name.c_str(), (folder / "other.cfg").c_str()), 0);
-    const std::string copy = ".f.cfg." + std::to_string(c.owner) + "-AbCdEfGh1234.old";
-    WriteBytes(folder / copy, "[a]\r\nk = old\r\n\r\nold tail\r\n");
     const ino_t inode = StatOf(name).st_ino;
-    const std::string read = ReadWholeFile(name);
-    if (c.restored) {
-      EXPECT_EQ(read, "[a]\r\nk = old\r\n\r\nold tail\r\n");
-      EXPECT_EQ(ReadBytes(folder / "other.cfg"), read) << "put back through the file's own inode";
-      EXPECT_EQ(StatOf(name).st_ino, inode);
-      EXPECT_EQ(folder.entries(), (std::set<std::string>{"f.cfg", "other.cfg"}));
-    } else {
-      EXPECT_EQ(read, "[a]\r\nk = new\r\n\r\nold tail\r\n");
-      EXPECT_EQ(folder.entries(), (std::set<std::string>{"f.cfg", "other.cfg", copy}));
+    const auto replaced = c.fileReplacedSince ? std::optional(leftovers::FileIdentity{1, 2}) : std::nullopt;
+    const std::string copy = WriteCopy(folder, "f.cfg", c.owner, kBefore, kAfter, replaced);
+    const int writer = ::open((folder / copy).c_str(), O_RDONLY | O_CLOEXEC);
+    if (c.writerRuns) {
+      ASSERT_EQ(::flock(writer, LOCK_EX), 0);
     }
+
+    EXPECT_EQ(ReadWholeFile(name), c.expected);
+    EXPECT_EQ(ReadBytes(folder / "other.cfg"), c.expected) << "through the file's own inode";
+    EXPECT_EQ(StatOf(name).st_ino, inode);
+    std::set<std::string> entries{"f.cfg", "other.cfg"};
+    if (c.copyStays) entries.insert(copy);
+    EXPECT_EQ(folder.entries(), entries);
+    ::close(writer);
+  }
+}
+
+// Only a regular file of ours, made for this very file, is a copy: anything
+// else that carries a copy's name is left as it is, and so is the file.
+TEST(ReadWholeFile, LeavesAloneWhatOnlyCarriesACopysName) {
+  const pid_t dead = DeadProcessId();
+  const std::string copyName = ".f.cfg." + std::to_string(dead) + "-" + kRandom + ".old";
+  // Two names that share their first 200 bytes share the prefix of their leftovers.
+  const std::string longName = std::string(210, 'x') + "-a.cfg";
+  const std::string longOther = std::string(210, 'x') + "-b.cfg";
+  const struct {
+    const char* behaviour;
+    std::string fileName;
+    std::function<std::string(const TempDir&)> make;
+  } cases[] = {
+      {"empty file", "f.cfg", [&](const TempDir& folder) { WriteBytes(folder / copyName, ""); return copyName; }},
+      {"the old text alone", "f.cfg",
+       [&](const TempDir& folder) { WriteBytes(folder / copyName, kBefore); return copyName; }},
+      {"a copy with a changed byte", "f.cfg",
+       [&](const TempDir& folder) {
+         const std::string copy = WriteCopy(folder, "f.cfg", dead, kBefore, kAfter);
+         std::string bytes = ReadBytes(folder / copy);
+         bytes[bytes.size() - 40] ^= 1;
+         WriteBytes(folder / copy, bytes);
+         return copy;
+       }},
+      {"a link to another copy", "f.cfg",
+       [&](const TempDir& folder) {
+         ::rename((folder / WriteCopy(folder, "f.cfg", dead, kBefore, kAfter)).c_str(), (folder / "elsewhere").c_str());
+         ::symlink("elsewhere", (folder / copyName).c_str());
+         return copyName;
+       }},
+      {"a second name of a copy", "f.cfg",
+       [&](const TempDir& folder) {
+         const std::string copy = WriteCopy(folder, "f.cfg", dead, kBefore, kAfter);
+         ::link((folder / copy).c_str(), (folder / "elsewhere").c_str());
+         return copy;
+       }},
+      {"a link to /dev/zero", "f.cfg",
+       [&](const TempDir& folder) { ::symlink("/dev/zero", (folder / copyName).c_str()); return copyName; }},
+      {"a FIFO", "f.cfg", [&](const TempDir& folder) { ::mkfifo((folder / copyName).c_str(), 0600); return copyName; }},
+      {"the copy of another file with the same first 200 bytes", longName,
+       [&](const TempDir& folder) {
+         WriteBytes(folder / longOther, kTorn);
+         const std::string copy = WriteCopy(folder, longOther, dead, kBefore, kAfter);
+         ::unlink((folder / longOther).c_str());
+         return copy;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    TempDir folder;
+    const std::string name = folder / c.fileName;
+    WriteBytes(name, kTorn);
+    const std::string made = c.make(folder);
+    const auto before = folder.entries();
+    ASSERT_TRUE(before.contains(made));
+    EXPECT_EQ(ReadWholeFile(name), kTorn);
+    EXPECT_EQ(folder.entries(), before);
   }
 }
 

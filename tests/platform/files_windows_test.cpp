@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "common/expect_error.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/save_leftovers.h"
 
 namespace platform {
 namespace {
@@ -184,35 +186,80 @@ TEST(ReplaceFileContent, NamesThatCannotBeWrittenAreTheCreateErrorAndCreateNothi
   EXPECT_EQ(folder.Entries(), std::set<std::wstring>{L"dir"});
 }
 
+const std::string kBefore = "[a]\r\nvolume = 50\r\nspeed = 1\r\n";
+const std::string kAfter = "[a]\r\nvolume = 60\r\nspeed = 2\r\n";
+// What an in-place write from kBefore to kAfter leaves when it is killed after the first value.
+const std::string kTorn = "[a]\r\nvolume = 60\r\nspeed = 1\r\n";
+
+leftovers::FileIdentity IdentityOf(const std::wstring& path) {
+  HANDLE file = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  BY_HANDLE_FILE_INFORMATION information{};
+  ::GetFileInformationByHandle(file, &information);
+  ::CloseHandle(file);
+  return {information.dwVolumeSerialNumber,
+          (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+// The copy that an in-place write of f.cfg from kBefore to kAfter keeps beside
+// it, as that write makes it, under the name it gives.
+std::string CopyOf(const std::wstring& fileName, leftovers::FileIdentity file) {
+  const std::string name(reinterpret_cast<const char*>(fileName.data()), fileName.size() * sizeof(wchar_t));
+  return leftovers::Header({name, file, kBefore, kAfter}) + name + kBefore + kAfter;
+}
+
 // An in-place write that was killed left the copy of the old text beside the
-// file: the next read puts it back through the file's own handle and removes
-// the copy. The copy of a save that still runs is its own business.
-TEST(ReadWholeFile, PutsBackTheOldTextOfAKilledInPlaceWrite) {
+// file. The next read puts the old text back, through the file's own handle,
+// only over what that write left and only once its writer is gone, which the
+// lock the writer holds tells whatever process id the name shows. Anything
+// else that carries a copy's name is left alone.
+TEST(ReadWholeFile, PutsBackOnlyWhatAKilledInPlaceWriteLeft) {
+  const std::wstring living = std::to_wstring(::GetCurrentProcessId());
+  const std::wstring dead = L"4294967292";  // an id no process has
   const struct {
     const char* behaviour;
+    std::string file;
     std::wstring owner;
-    bool restored;
+    bool writerRuns;
+    bool fileReplacedSince;
+    bool broken;
+    std::string expected;
+    bool copyStays;
   } cases[] = {
-      {"killed save", L"4294967292", true},  // an id no process has
-      {"running save", std::to_wstring(::GetCurrentProcessId()), false},
+      {"killed midway", kTorn, dead, false, false, false, kBefore, false},
+      {"killed once the new text was whole", kAfter, dead, false, false, false, kAfter, false},
+      {"killed midway, then the game changed a value", "[a]\r\nvolume = 60\r\nspeed = 7\r\n", dead, false, false,
+       false, "[a]\r\nvolume = 60\r\nspeed = 7\r\n", false},
+      {"killed midway, then the file was replaced", kTorn, dead, false, true, false, kTorn, false},
+      {"its id now names a running process", kTorn, living, false, false, false, kBefore, false},
+      {"writer runs under an id that looks dead", kTorn, dead, true, false, false, kTorn, true},
+      {"not a whole copy", kTorn, dead, false, false, true, kTorn, true},
   };
-  const std::string torn = "[a]\r\nk = new\r\n\r\nold tail\r\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.behaviour);
     Folder folder;
-    WriteW(folder.Wide(L"f.cfg"), torn);
+    WriteW(folder.Wide(L"f.cfg"), c.file);
     ASSERT_TRUE(::CreateHardLinkW(folder.Wide(L"other.cfg").c_str(), folder.Wide(L"f.cfg").c_str(), nullptr));
     const std::wstring copy = L".f.cfg." + c.owner + L"-AbCdEfGh1234.old";
-    WriteW(folder.Wide(copy), kOld);
-    const std::string read = ReadWholeFile(folder / "f.cfg");
-    if (c.restored) {
-      EXPECT_EQ(read, kOld);
-      EXPECT_EQ(ReadW(folder.Wide(L"other.cfg")), kOld) << "put back through the file's own handle";
-      EXPECT_EQ(folder.Entries(), (std::set<std::wstring>{L"f.cfg", L"other.cfg"}));
-    } else {
-      EXPECT_EQ(read, torn);
-      EXPECT_EQ(folder.Entries(), (std::set<std::wstring>{L"f.cfg", L"other.cfg", copy}));
+    const auto file = c.fileReplacedSince ? leftovers::FileIdentity{1, 2} : IdentityOf(folder.Wide(L"f.cfg"));
+    std::string bytes = CopyOf(L"f.cfg", file);
+    if (c.broken) bytes.pop_back();
+    WriteW(folder.Wide(copy), bytes);
+    // A writer's lock, held through a handle that lets the reader open the copy.
+    HANDLE writer = INVALID_HANDLE_VALUE;
+    if (c.writerRuns) {
+      writer = ::CreateFileW(folder.Wide(copy).c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+      OVERLAPPED everything{};
+      ASSERT_TRUE(::LockFileEx(writer, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &everything));
     }
+
+    EXPECT_EQ(ReadWholeFile(folder / "f.cfg"), c.expected);
+    EXPECT_EQ(ReadW(folder.Wide(L"other.cfg")), c.expected) << "through the file's own handle";
+    if (writer != INVALID_HANDLE_VALUE) ::CloseHandle(writer);
+    std::set<std::wstring> entries{L"f.cfg", L"other.cfg"};
+    if (c.copyStays) entries.insert(copy);
+    EXPECT_EQ(folder.Entries(), entries);
   }
 }
 

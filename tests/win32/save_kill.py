@@ -29,8 +29,8 @@ NAMES = ["Alpha", "Bravo-with-a-longer-name", "C"]
 BULK = "".join(f"key{i:06d} = value {i} with some padding text to make it longer{CRLF}" for i in range(150000))
 
 
-def text(name):
-    return f"[player]{CRLF}name = {name}{CRLF}{CRLF}[bulk]{CRLF}{BULK}{CRLF}".encode()
+def text(name, bulk=BULK):
+    return f"[player]{CRLF}name = {name}{CRLF}{CRLF}[bulk]{CRLF}{bulk}{CRLF}".encode()
 
 
 def digest(data):
@@ -158,7 +158,59 @@ def symbolic_link_case(exe, kills, failures):
         shutil.rmtree(scene.dir, ignore_errors=True)
 
 
-CASES = {"kills": kills_case, "symbolic-link": symbolic_link_case}
+def in_place_kills_case(exe, kills, failures):
+    """A hard-linked config.cfg is rewritten in place, with a copy of its old text beside it. Each
+    save is killed once that copy shows, at a random moment of the write; then, every other time, the
+    game adds a line of its own, and the editor starts again and writes a name. That start must keep
+    the game's line, and without one must find a whole text: never the text from before the kill put
+    back over a later change."""
+    random.seed(os.environ.get("FERROWICK_KILL_SEED"))
+    scene = Scene(exe)
+    # A fifth of the size: every round is two whole runs, and each in-place save writes the file three times.
+    bulk = BULK[:BULK.index("key030000")]
+    try:
+        with open(scene.cfg, "wb") as f:
+            f.write(text("old", bulk))
+        os.link(scene.cfg, os.path.join(scene.dir, "other.cfg"))
+
+        def copies():
+            return [entry for entry in os.listdir(scene.dir) if entry.endswith(".old")]
+
+        rounds = max(kills * 2 // 5, 1)
+        killed_while_copied = 0
+        for run in range(rounds):
+            process = scene.start(NAMES[run % len(NAMES)])
+            started = time.monotonic()
+            while not copies() and process.poll() is None and time.monotonic() - started < 120:
+                time.sleep(0.001)
+            time.sleep(random.uniform(0, 0.1))
+            kill(process)
+            killed_while_copied += bool(copies())
+            game = f"fov = {run}{CRLF}".encode()
+            if run % 2 == 0:
+                with open(scene.cfg, "ab") as f:
+                    f.write(game)
+            process = scene.start("Next")
+            output = process.communicate(timeout=120)[0]
+            content = read(scene.cfg) or b""
+            if process.returncode != 0:
+                failures.append(f"round {run}: the start after the kill failed: exit {process.returncode}, "
+                                f"{output[-300:]!r}")
+            elif run % 2 == 0 and (game not in content or b"name = Next" not in content):
+                failures.append(f"round {run}: the game's line or the name is missing after the next start")
+            elif run % 2 == 1 and content != text("Next", bulk):
+                failures.append(f"round {run}: {len(content)} bytes after the next start, not the whole text")
+            if copies() or os.stat(scene.cfg).st_nlink != 2:
+                failures.append(f"round {run}: copies {copies()}, {os.stat(scene.cfg).st_nlink} links")
+            with open(scene.cfg, "wb") as f:
+                f.write(text("old", bulk))
+        print(f"{rounds} kills of in-place saves ({killed_while_copied} while the copy existed), "
+              f"{(rounds + 1) // 2} followed by a change of the game's")
+    finally:
+        shutil.rmtree(scene.dir, ignore_errors=True)
+
+
+CASES = {"kills": kills_case, "in-place-kills": in_place_kills_case, "symbolic-link": symbolic_link_case}
 
 
 def main():
