@@ -359,6 +359,21 @@ std::unique_ptr<TemporaryFile> KeepRecoveryCopy(const std::string& name, const s
   return copy;
 }
 
+// Opens the existing file for a save, shared with nobody. A scanner or an
+// indexer that has it open refuses that for a moment, as it refuses the
+// rename: retried as the rename is.
+HANDLE OpenForSaving(const std::wstring& path, DWORD access) {
+  for (int attempt = 1;; ++attempt) {
+    const HANDLE handle = System().CreateFileW(path.c_str(), access, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    const DWORD error = ::GetLastError();
+    if (handle != INVALID_HANDLE_VALUE ||
+        (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) || attempt == kRenameAttempts) {
+      return handle;
+    }
+    System().Sleep(kRenameRetryMilliseconds);
+  }
+}
+
 // Rewrites the existing file through its own handle, for when replacing it
 // would change what the user sees of it (several hard links, a folder that
 // takes no new files, a link or an owner that a new file cannot keep). The
@@ -368,8 +383,7 @@ std::unique_ptr<TemporaryFile> KeepRecoveryCopy(const std::string& name, const s
 // on the disk, so that a kill in the middle loses nothing either.
 void WriteInPlace(const std::string& name, const std::wstring& path, std::string_view bytes) {
   bool canRestore = true;
-  Handle file(System().CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL));
+  Handle file(OpenForSaving(path, GENERIC_READ | GENERIC_WRITE));
   if (!file.valid()) {
     canRestore = false;
     file.reset(System().CreateFileW(path.c_str(), GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
@@ -543,7 +557,7 @@ void ReplaceFileContent(const std::string& name, std::string_view bytes) {
     // Opening it for writing with no sharing is refused while another program
     // has it open, or when it may not be written (a dangling link too): then
     // nothing changes. The open follows links to the file itself.
-    Handle probe(System().CreateFileW(path->c_str(), GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    Handle probe(OpenForSaving(*path, GENERIC_WRITE));
     if (!probe.valid()) ThrowRefused(name, ::GetLastError());
     if (!System().GetFileInformationByHandle(probe.get(), &target.information)) ThrowRefused(name, ::GetLastError());
     const auto final = FinalPath(probe.get());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "common/temp_dir.h"
 #include "common/expect_error.h"
@@ -260,6 +261,28 @@ TEST(ReadWholeFile, PutsBackOnlyWhatAKilledInPlaceWriteLeft) {
     std::set<std::wstring> entries{L"f.cfg", L"other.cfg"};
     if (c.copyStays) entries.insert(copy);
     EXPECT_EQ(folder.Entries(), entries);
+  }
+}
+
+// A scanner or an indexer that holds the file for a moment delays the save;
+// it does not fail it.
+TEST(ReplaceFileContent, WaitsOutAProgramThatHoldsTheFileForAMoment) {
+  for (const bool hardLinked : {false, true}) {
+    SCOPED_TRACE(hardLinked ? "in place" : "replaced");
+    Folder folder;
+    WriteW(folder.Wide(L"f.cfg"), kOld);
+    if (hardLinked) {
+      ASSERT_TRUE(::CreateHardLinkW(folder.Wide(L"other.cfg").c_str(), folder.Wide(L"f.cfg").c_str(), nullptr));
+    }
+    HANDLE scanner = ::CreateFileW(folder.Wide(L"f.cfg").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(scanner, INVALID_HANDLE_VALUE);
+    std::thread release([scanner] {
+      ::Sleep(300);
+      ::CloseHandle(scanner);
+    });
+    ReplaceFileContent(folder / "f.cfg", kNew);
+    release.join();
+    EXPECT_EQ(ReadW(folder.Wide(L"f.cfg")), kNew);
   }
 }
 
