@@ -66,6 +66,28 @@ read_only_first_run() {
 }
 add_case read-only-first-run read_only_first_run
 
+# --- Read-only folder with a state file beside the copy: that file is the one --
+# It was put there writable (bound in from a writable place), so the folder
+# takes no new file while the file itself takes the save, in place.
+read_only_with_state_beside() {
+  local code
+  readonly_copy || return
+  per_user || return
+  printf '[player]\r\nname=Old\r\n' >"$cfg"
+  write_state 37 45 "$wincfg"
+  mount -o remount,rw "$dir/copy" && touch "$dir/copy/ferrowick-config.ini" && mount -o remount,ro "$dir/copy" ||
+    { fail "cannot place the state file"; return; }
+  mount --bind "$state" "$dir/copy/ferrowick-config.ini" || { fail "cannot bind the state file"; return; }
+  at_case_end umount "$dir/copy/ferrowick-config.ini"
+  run_to_end "$dir/out" "$dir/copy/ferrowick-config.exe" Taro
+  [[ $code == 0 ]] || fail "exit code $code: $(cat "$dir/out")"
+  expect_file "configuration file" "$cfg" "[player]\r\nname = Taro\r\n\r\n"
+  expect_file "state file beside the copy" "$state" \
+    "[MainForm]\r\nLeft=37\r\nTop=45\r\n\r\n[Settings]\r\nFilename=${wincfg//\\/\\\\}\r\n\r\n"
+  [[ ! -e $peruser ]] || fail "a per-user state file was made"
+}
+add_case read-only-with-state-beside read_only_with_state_beside
+
 # --- Writable folder: the file beside the copy, the per-user one untouched -----
 writable() {
   local code leftover
