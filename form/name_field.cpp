@@ -11,6 +11,16 @@ std::u16string NameField::Load(std::string_view bytes) {
   return accepted_;
 }
 
+std::optional<Edited> NameField::Take(std::u16string_view shown, std::size_t cursor) {
+  if (shown == accepted_) return Edited{accepted_, cursor};
+  auto limited = Limit(shown, cursor);
+  if (limited) {
+    accepted_ = limited->text;
+    edited_ = true;
+  }
+  return limited;
+}
+
 std::string NameField::Bytes() const {
   if (!edited_) return loaded_;
   // Every character shown came from the code page or was let in by the

@@ -2,7 +2,8 @@
 // The player name field as both front ends keep it: the text it shows, in
 // UTF-16 as both toolkits hold text, and the code-page bytes it stands for.
 // A load may put any bytes of any length there; they go back byte for byte
-// until the text changes. Every change is held to LimitNameEdit.
+// until the text changes. Every other change is held to LimitNameEdit: the
+// field takes no text the rule has not let in.
 
 #include <cstddef>
 #include <optional>
@@ -20,19 +21,21 @@ class NameField {
   // Loads bytes: the text to show for them, which the field now holds.
   std::u16string Load(std::string_view bytes);
 
-  // A change of the shown text to `proposed`, the caret at `cursor` after it:
-  // what to show instead (see LimitNameEdit); nullopt when it is refused and
-  // Accepted() goes back.
+  // What the rule makes of a change of the shown text to `proposed`, the
+  // caret at `cursor` after it (see LimitNameEdit), without taking it: for an
+  // edit that asks before it changes. nullopt when the change is refused.
   std::optional<Edited> Limit(std::u16string_view proposed, std::size_t cursor) const {
     return LimitNameEdit(accepted_, proposed, cursor, maxBytes_);
   }
 
-  // The field now shows `shown`; `edited` when the user (or anything but a
-  // load) changed it, so the loaded bytes no longer count.
-  void Accept(std::u16string_view shown, bool edited) {
-    accepted_ = shown;
-    edited_ = edited_ || edited;
-  }
+  // The edit shows `shown`, the caret at `cursor`, after anything but a load:
+  // the field takes what the rule makes of it and returns that for the edit
+  // to show, or nullopt when the rule refuses the change and the edit is to
+  // show Accepted() again. Showing the text the field holds is no change, so
+  // the loaded bytes stay.
+  std::optional<Edited> Take(std::u16string_view shown, std::size_t cursor);
+
+  // The text the field holds, as the edit is to show it.
   const std::u16string& Accepted() const { return accepted_; }
 
   // The bytes the field holds: the loaded ones while the text is unchanged,

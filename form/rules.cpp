@@ -11,6 +11,10 @@
 namespace form {
 namespace {
 
+// A C0 control character, DEL or a C1 control character: none belongs in a
+// name.
+bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
 // Room the frame and its caption take inside a radio group, at design size.
 constexpr int kRadioInnerLeft = 8;
 constexpr int kRadioInnerRight = 4;
@@ -146,25 +150,29 @@ std::optional<Edited> LimitNameEdit(std::u16string_view previous, std::u16string
   }
   const std::u16string_view inserted = proposed.substr(prefix, proposed.size() - prefix - suffix);
   if (inserted.empty()) return Edited{std::u16string(proposed), cursor};
+  std::u16string run(inserted.substr(0, std::min(inserted.find_first_of(u"\r\n"), inserted.size())));
+  std::erase_if(run, IsControl);
+  if (run.empty()) return std::nullopt;
   // Typed or pasted text holds characters, never the stand-ins of loaded bytes.
-  if (!platform::Utf8ToCodePage(Utf8(inserted))) return std::nullopt;
+  if (!platform::Utf8ToCodePage(Utf8(run))) return std::nullopt;
 
   const std::u16string kept = std::u16string(proposed.substr(0, prefix)).append(proposed.substr(proposed.size() - suffix));
   const auto keptBytes = platform::CodePageFromDisplay(Utf8(kept));
   std::size_t used = keptBytes ? keptBytes->size() : 0;
   std::size_t fits = 0;
-  while (fits < inserted.size()) {
+  while (fits < run.size()) {
     // A surrogate pair is one character; it has no code-page form anyway.
-    const std::size_t length =
-        inserted[fits] >= 0xD800 && inserted[fits] <= 0xDBFF && fits + 1 < inserted.size() ? 2 : 1;
-    const std::size_t bytes = platform::Utf8ToCodePage(Utf8(inserted.substr(fits, length)))->size();
+    const std::size_t length = run[fits] >= 0xD800 && run[fits] <= 0xDBFF && fits + 1 < run.size() ? 2 : 1;
+    const std::size_t bytes = platform::Utf8ToCodePage(Utf8(std::u16string_view(run).substr(fits, length)))->size();
     if (used + bytes > maxBytes) break;
     used += bytes;
     fits += length;
   }
   if (fits == 0) return std::nullopt;
-  if (fits == inserted.size()) return Edited{std::u16string(proposed), cursor};
-  return Edited{std::u16string(proposed.substr(0, prefix + fits)).append(proposed.substr(proposed.size() - suffix)),
+  if (run == inserted && fits == run.size()) return Edited{std::u16string(proposed), cursor};
+  return Edited{std::u16string(proposed.substr(0, prefix))
+                    .append(run, 0, fits)
+                    .append(proposed.substr(proposed.size() - suffix)),
                 prefix + fits};
 }
 

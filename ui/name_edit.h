@@ -21,6 +21,9 @@ class NameEdit : public QLineEdit {
   void SetBytes(std::string_view bytes);
 
  private:
+  // The edit shows `shown`: the field takes it as its rule lets it in.
+  void Hold(const QString& shown);
+
   form::NameField field_;
 };
 

@@ -88,13 +88,33 @@ void SetFieldText(HWND edit, NameField& field, std::u16string_view text) {
   field.setting = false;
 }
 
-// The messages after which an edit may hold other text: typing and keys,
-// an input method's result, the clipboard (a single-line edit pastes the
-// first line only), undo, and text set from anywhere.
+// The edit may show text the field has not taken: the field takes what its
+// rule lets in, and the edit shows that instead. A refused change puts back
+// the text before it, with the selection from start to end.
+void Hold(HWND edit, NameField& field, DWORD start, DWORD end) {
+  const std::wstring shown = WindowText(edit);
+  DWORD caret = 0;
+  ::SendMessageW(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+  const auto taken = field.rule.Take(Utf16(shown), caret);
+  const std::u16string& held = taken ? taken->text : field.rule.Accepted();
+  if (Utf16(shown) == held) return;
+  SetFieldText(edit, field, held);
+  if (taken) {
+    ::SendMessageW(edit, EM_SETSEL, taken->cursor, taken->cursor);
+  } else {
+    ::SendMessageW(edit, EM_SETSEL, start, end);
+  }
+}
+
+// The messages after which an edit may hold other text: typing and keys
+// (Alt+Backspace undoes), characters another program sends, an input
+// method's result, the clipboard, undo, and text set from anywhere.
 bool MayChangeText(UINT message) {
   switch (message) {
     case WM_CHAR:
+    case WM_UNICHAR:
     case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
     case WM_IME_CHAR:
     case WM_IME_COMPOSITION:
     case WM_IME_ENDCOMPOSITION:
@@ -112,8 +132,10 @@ bool MayChangeText(UINT message) {
 }
 
 // Every way text enters the name field (typing, an input method's result,
-// pasting, EM_REPLACESEL or WM_SETTEXT from anywhere) is held to the field's
-// rule afterwards: what the rule refuses or cuts is put back at once.
+// pasting, undo, EM_REPLACESEL or WM_SETTEXT from anywhere) is held to the
+// field's rule afterwards: what the rule refuses or cuts is put back at once.
+// A single-line edit pastes only the first line, but keeps the line breaks of
+// a text another program sets or puts in: the rule removes them.
 LRESULT CALLBACK NameEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
   auto& field = *reinterpret_cast<NameField*>(data);
   if (message == WM_NCDESTROY) {
@@ -126,19 +148,7 @@ LRESULT CALLBACK NameEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
   DWORD start = 0, end = 0;
   ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   const LRESULT result = ::DefSubclassProc(edit, message, wParam, lParam);
-  const std::wstring text = WindowText(edit);
-  if (Utf16(text) == field.rule.Accepted()) return result;
-  DWORD caret = 0;
-  ::SendMessageW(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
-  if (const auto edited = field.rule.Limit(Utf16(text), caret)) {
-    field.rule.Accept(edited->text, true);
-    if (edited->text.size() == text.size()) return result;
-    SetFieldText(edit, field, edited->text);
-    ::SendMessageW(edit, EM_SETSEL, edited->cursor, edited->cursor);
-  } else {
-    SetFieldText(edit, field, field.rule.Accepted());
-    ::SendMessageW(edit, EM_SETSEL, start, end);
-  }
+  Hold(edit, field, start, end);
   return result;
 }
 
@@ -178,9 +188,10 @@ class EditAdapter final : public ControlAdapter {
   std::string Text(const Control& control) const override {
     NameField* field = FieldOf(control.window);
     if (!field) return {};
-    // A change no message above announced still counts.
-    const std::wstring shown = WindowText(control.window);
-    if (Utf16(shown) != field->rule.Accepted()) field->rule.Accept(Utf16(shown), true);
+    // A change no watched message announced is held to the rule as well.
+    DWORD start = 0, end = 0;
+    ::SendMessageW(control.window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    Hold(control.window, *field, start, end);
     return field->rule.Bytes();
   }
   void SetText(const Control& control, std::string_view text) const override {

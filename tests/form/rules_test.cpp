@@ -105,14 +105,36 @@ TEST(LimitNameEdit, InsertionsAreCutToTheRoomLeftOrRefused) {
       {"deleting from a loaded name beyond the limit", std::u16string(30, u'n'), std::u16string(29, u'n'), 29,
        std::u16string(29, u'n'), 29},
       {"replacing a whole text from outside", u"Old", std::u16string(30, u'z'), 0, std::u16string(24, u'z'), 24},
+      // Line breaks and control characters, which the file would take as new lines or worse.
+      {"a paste keeps only its first line", u"", u"Taro\nJiro", 9, u"Taro", 4},
+      {"CR LF ends the first line too, the text after the caret stays", u"ab", u"aTaro\r\nJirob", 11, u"aTarob", 5},
+      {"a lone CR ends the first line", u"", u"Taro\rJiro", 9, u"Taro", 4},
+      {"a paste that starts with a line break is refused", u"Player", u"Player\n[sound]\nvolume_bgm=0", 27,
+       std::nullopt, 0},
+      {"a whole text set from outside keeps its first line", u"Player", u"Player\r\n[sound]\r\nvolume_bgm=0", 0,
+       u"Player", 6},
+      {"only the first line must have a code-page form", u"", u"Taro\n\uD55C", 6, u"Taro", 4},
+      {"a NUL is dropped", u"", std::u16string(u"Ta\0ro", 5), 5, u"Taro", 4},
+      {"a tab between two pasted words disappears", u"", u"Taro\tYamada", 11, u"TaroYamada", 10},
+      {"a tab alone is refused", u"Taro", u"Ta\tro", 3, std::nullopt, 0},
+      {"C0, DEL and C1 controls are dropped", u"", u"A\u0001B\u001FC\u007FD\u0080E\u009FF", 11, u"ABCDEF", 6},
+      {"a dropped control character takes no room", std::u16string(23, u'a'), std::u16string(23, u'a') + u"\tb", 25,
+       std::u16string(23, u'a') + u"b", 24},
+      {"a loaded control character beside an insertion stays", u"a\tb", u"a\tbc", 4, u"a\tbc", 4},
+      {"deleting from a loaded name with a line break", u"ab\ncd", u"ab\nc", 4, u"ab\nc", 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.behaviour);
     const auto edited = form::LimitNameEdit(c.previous, c.proposed, c.cursor, 24);
-    ASSERT_EQ(edited.has_value(), c.result.has_value());
-    if (!edited) continue;
+    EXPECT_EQ(edited.has_value(), c.result.has_value());
+    if (!edited || !c.result) continue;
     EXPECT_TRUE(edited->text == *c.result);
     EXPECT_EQ(edited->cursor, c.resultCursor);
+    // Both front ends check a result again once the edit shows it: it must pass unchanged.
+    const auto again = form::LimitNameEdit(c.previous, edited->text, edited->cursor, 24);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(again->text == edited->text);
+    EXPECT_EQ(again->cursor, edited->cursor);
   }
 }
 

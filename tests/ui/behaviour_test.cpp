@@ -3,6 +3,7 @@
 // and its end, and Qt's own dialogs as the window sets them up.
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -169,6 +170,22 @@ TEST_F(Behaviour, NameBytesWithoutCharactersAreWrittenBackUnchanged) {
   ui_test::ShowAt(form, file);
   Click("SaveConfigFileButton");
   EXPECT_NE(ReadBytes(file).find("name = " + name + "\r\n"), std::string::npos);
+}
+
+// Pasted after the designed name "Player", the rest of a line and a new
+// section would become lines of the file of their own.
+TEST_F(Behaviour, APastedLineBreakNeverReachesTheFile) {
+  const std::string file = folder / "config.cfg";
+  ui_test::ShowAt(form, file);
+  auto* edit = Child<QLineEdit>(form, "nameEdit");
+  edit->setFocus();
+  edit->end(false);
+  QApplication::clipboard()->setText(QStringLiteral("\n[sound]\nvolume_bgm=0"));
+  edit->paste();
+  EXPECT_EQ(edit->text(), QStringLiteral("Player"));
+
+  Click("SaveConfigFileButton");
+  EXPECT_EQ(ReadBytes(file), test_support::DesignFullSave());
 }
 
 TEST_F(Behaviour, TheExceptionDisplayEndsTheMessageWithADotUnlessItSortsBefore) {

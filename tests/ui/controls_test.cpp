@@ -2,11 +2,16 @@
 // name edit that holds code-page bytes within a byte limit.
 
 #include <QClipboard>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMimeData>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 #include "platform/codepage.h"
 #include "ui/name_edit.h"
@@ -178,6 +183,12 @@ TEST_F(NameEditLimit, PastingIsCutToTheRoomLeft) {
       {"a paste that has no room is refused", std::string(24, 'p'), QStringLiteral("q"),
        QString(24, QLatin1Char('p'))},
       {"a paste with a foreign character is refused", "", QString::fromUtf8("ab한"), ""},
+      {"a paste keeps its first line", "Player", QStringLiteral("2\r\n[sound]\r\nvolume_bgm=0"),
+       QStringLiteral("Player2")},
+      {"a paste that starts with a line break is refused", "Player", QStringLiteral("\n[sound]\nvolume_bgm=0"),
+       QStringLiteral("Player")},
+      {"a tab and a NUL in a paste disappear", "", QStringLiteral("Taro\tYa") + QChar(0) + QStringLiteral("mada"),
+       QStringLiteral("TaroYamada")},
   };
   for (const Case& row : kCases) {
     SCOPED_TRACE(row.name);
@@ -186,6 +197,64 @@ TEST_F(NameEditLimit, PastingIsCutToTheRoomLeft) {
     QApplication::clipboard()->setText(row.clipboard);
     edit->paste();
     EXPECT_EQ(edit->text(), row.result);
+    EXPECT_EQ(form.Text(this->row), platform::CodePageFromDisplay(row.result.toStdString()).value());
+  }
+}
+
+// Each way text enters a line edit besides typing, with a first line and a
+// second one after "Player": only the first line comes in, and undo and redo
+// never bring back the rest.
+TEST_F(NameEditLimit, EveryWayInIsHeldToTheRule) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> put;
+    QString text;
+    QString result;
+  };
+  const QString twoLines = QStringLiteral("Taro\r\n[sound]");
+  const Case kCases[] = {
+      {"dropped at the end",
+       [this](const QString& text) {
+         // Qt delivers a drop only to the widget that took the drag as it entered.
+         QMimeData data;
+         data.setText(text);
+         const QPoint end(edit->width() - 2, edit->height() / 2);
+         QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(edit, &enter);
+         QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(edit, &drop);
+       },
+       twoLines, QStringLiteral("PlayerTaro")},
+      {"an input method's result",
+       [this](const QString& text) {
+         QInputMethodEvent commit;
+         commit.setCommitString(text);
+         QApplication::sendEvent(edit, &commit);
+       },
+       twoLines, QStringLiteral("PlayerTaro")},
+      {"inserted at the caret", [this](const QString& text) { edit->insert(text); }, twoLines,
+       QStringLiteral("PlayerTaro")},
+      {"pasted, undone and redone",
+       [this](const QString& text) {
+         QApplication::clipboard()->setText(text);
+         edit->paste();
+         edit->undo();
+         edit->redo();
+       },
+       twoLines, QStringLiteral("PlayerTaro")},
+      {"set from outside", [this](const QString& text) { edit->setText(text); }, QStringLiteral("Player") + twoLines,
+       QStringLiteral("PlayerTaro")},
+      {"set from outside with nothing before the line break", [this](const QString& text) { edit->setText(text); },
+       QStringLiteral("Player\n[sound]"), QStringLiteral("Player")},
+  };
+  for (const Case& row : kCases) {
+    SCOPED_TRACE(row.name);
+    form.SetText(this->row, "Player");
+    edit->setFocus();
+    edit->end(false);
+    row.put(row.text);
+    EXPECT_EQ(edit->text(), row.result);
+    EXPECT_EQ(form.Text(this->row), row.result.toStdString());
   }
 }
 

@@ -89,7 +89,8 @@ CASES
 
 # --- The name field: a loaded name the code page spells in more than one way,
 # or with a byte that starts no character, goes back byte for byte when nobody
-# touched it; text put in by another program is held to 24 bytes ------------
+# touched it; text put in by another program is held to 24 bytes, and only
+# its first line comes in, without control characters ------------------------
 name_field() {
   local loaded x30 how text expected
   fresh_in .
@@ -101,6 +102,7 @@ name_field() {
   await "the loaded name written back unchanged" holds "$cfg" "^name = $(printf "$loaded")"$'\r$'
   x30=$(printf 'x%.0s' $(seq 1 30))
   while IFS='|' read -r how text expected; do
+    printf -v text '%b' "$text"  # the rows spell CR, LF and tab as \r, \n and \t
     ask insert set-text nameEdit "" || fail "cannot empty the name field"
     ask insert "$how" nameEdit "$text" || fail "cannot $how"
     await "'$expected' in the name field after $how of '$text'" answers "$expected" text nameEdit
@@ -109,6 +111,10 @@ replace-sel|$x30|${x30:0:24}
 set-text|鈴木一郎鈴木一郎鈴木一郎鈴木一郎|鈴木一郎鈴木一郎鈴木一郎
 paste|ああああああああああああああああ|ああああああああああああ
 replace-sel|Jürgen|
+set-text|Player\r\n[sound]\r\nvolume_bgm=0|Player
+replace-sel|太郎\n[sound]|太郎
+replace-sel|\r\n[sound]|
+set-text|Ta\tro|Taro
 CASES
   # A single-line field takes the first line of what is pasted.
   ask insert set-text nameEdit "" || fail "cannot empty the name field"
@@ -118,6 +124,14 @@ CASES
   ask insert replace-sel nameEdit "太郎" || fail "cannot replace-sel"
   click SaveConfigFileButton
   await "the edited name written" holds "$cfg" "^name = $(sjis 太郎)"$'\r$'
+  # Another program's lines: the file holds the first as the name, and no
+  # line of the rest.
+  LC_ALL=C sed "s/^name = $(sjis 太郎)/name = Player/" "$cfg" >"$dir/expected"
+  ask insert set-text nameEdit $'Player\r\n[sound]\r\nvolume_bgm=0' || fail "cannot set three lines"
+  ask insert replace-sel nameEdit $'\r\nvolume_bgm=0' || fail "cannot replace-sel a line break"
+  click SaveConfigFileButton
+  await "the first line written as the name" holds "$cfg" $'^name = Player\r$'
+  expect_same "the file after lines from another program" "$cfg" "$dir/expected"
   close_editor
 }
 add_case name-field name_field
