@@ -127,6 +127,21 @@ std::size_t ComponentAt(Point at, int textHeight, Shown&& shown) {
   return found;
 }
 
+// The position a spinner of range [min, max] holds when its edit shows the
+// whole number `typed` (nullopt: the edit is empty or shows no whole number,
+// read as the window's locale writes numbers) and it held `last` before. A
+// number in range is taken; anything else leaves the last position, so that
+// an edit emptied on the way to another number saves what it showed before.
+constexpr int SpinnerPosition(std::optional<long long> typed, int last, int min, int max) {
+  return typed && *typed >= min && *typed <= max ? static_cast<int>(*typed) : last;
+}
+
+// Whether item `item` of a radio group whose selected item is `selected` (-1:
+// none) is a Tab stop. Only the selected item is, as in a dialog, so Tab
+// lands on the choice that holds; with nothing selected Tab passes the group
+// by rather than landing on an item that is not chosen.
+constexpr bool IsRadioTabStop(int item, int selected) { return item == selected; }
+
 // The place of item `item` of a radio group of width x height pixels (font
 // textHeight high) with `count` items, relative to the group: the items fill
 // design::kRadioColumns columns top to bottom, then left to right, sharing the

@@ -38,8 +38,9 @@ void RadioGroup::SetItemIndex(int index) {
 }
 
 void RadioGroup::UpdateTabStops() {
-  for (QRadioButton* button : buttons_) {
-    button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+  const int selected = ItemIndex();
+  for (int item = 0; item < buttons_.size(); ++item) {
+    buttons_[item]->setFocusPolicy(form::IsRadioTabStop(item, selected) ? Qt::StrongFocus : Qt::ClickFocus);
   }
 }
 

@@ -1,12 +1,15 @@
 #include "ui/up_down.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QToolButton>
+
+#include "form/rules.h"
 
 namespace ui {
 namespace {
@@ -41,8 +44,8 @@ UpDown::UpDown(QLineEdit* associate, int min, int max, QWidget* parent)
 
 int UpDown::Position() const {
   bool ok = false;
-  const int typed = QLocale::system().toInt(associate_->text(), &ok);
-  if (ok && typed >= min_ && typed <= max_) position_ = typed;
+  const qlonglong typed = QLocale::system().toLongLong(associate_->text(), &ok);
+  position_ = form::SpinnerPosition(ok ? std::optional<long long>(typed) : std::nullopt, position_, min_, max_);
   return position_;
 }
 

@@ -3,7 +3,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "form/name_field.h"
 #include "form/rules.h"
@@ -36,14 +38,69 @@ HWND CreateControl(const Placement& at, const wchar_t* windowClass, const std::w
   return CreateControl(at.parent, windowClass, text, style, exStyle, at.bounds, at.id, at.font);
 }
 
+// Gives a radio group's items their Tab stops by the form's rule, from what
+// is checked now.
+void UpdateRadioTabStops(HWND group) {
+  std::vector<HWND> items;
+  int selected = -1;
+  for (HWND item = ::GetWindow(group, GW_CHILD); item; item = ::GetWindow(item, GW_HWNDNEXT)) {
+    if ((::GetWindowLongW(item, GWL_STYLE) & BS_TYPEMASK) != BS_AUTORADIOBUTTON) continue;
+    if (::SendMessageW(item, BM_GETCHECK, 0, 0) == BST_CHECKED) selected = static_cast<int>(items.size());
+    items.push_back(item);
+  }
+  for (std::size_t item = 0; item < items.size(); ++item) {
+    const LONG style = ::GetWindowLongW(items[item], GWL_STYLE);
+    const bool stop = form::IsRadioTabStop(static_cast<int>(item), selected);
+    ::SetWindowLongW(items[item], GWL_STYLE, stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+  }
+}
+
+// The position a spinner last held for certain: set, read from a whole number
+// in its edit, or stepped by its arrows. Kept in the up-down's user data: the
+// up-down itself reads an emptied edit as 0.
+void RememberSpinnerPosition(HWND upDown, int position) {
+  ::SetWindowLongPtrW(upDown, GWLP_USERDATA, position);
+}
+
+int RememberedSpinnerPosition(HWND upDown) { return static_cast<int>(::GetWindowLongPtrW(upDown, GWLP_USERDATA)); }
+
+// The whole number an up-down's edit shows, its thousands separators left
+// out as the up-down itself reads it; nullopt for an empty edit or any other text.
+std::optional<long long> WholeNumberIn(HWND edit) {
+  wchar_t separator[8] = {};
+  ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STHOUSAND, separator, 8);
+  std::wstring digits;
+  for (const wchar_t c : WindowText(edit)) {
+    if (separator[0] == L'\0' || c != separator[0]) digits.push_back(c);
+  }
+  std::size_t at = digits.starts_with(L'-') ? 1 : 0;
+  if (at == digits.size() || digits.size() - at > 10) return std::nullopt;
+  long long value = 0;
+  for (; at < digits.size(); ++at) {
+    if (digits[at] < L'0' || digits[at] > L'9') return std::nullopt;
+    value = value * 10 + (digits[at] - L'0');
+  }
+  return digits.starts_with(L'-') ? -value : value;
+}
+
 // A group box holds its children as a frame does; what they report goes on to
 // the window, which handles every control's notifications.
 LRESULT CALLBACK GroupBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR window) {
   switch (message) {
     case WM_COMMAND:
+      // A click or an arrow key checked another radio item.
+      if (HIWORD(wParam) == BN_CLICKED) UpdateRadioTabStops(box);
+      return ::SendMessageW(reinterpret_cast<HWND>(window), message, wParam, lParam);
+    case WM_VSCROLL:
+      // An up-down's arrows stepped it: its edit shows the new position.
+      if (lParam && LOWORD(wParam) == SB_THUMBPOSITION) {
+        HWND upDown = reinterpret_cast<HWND>(lParam);
+        HWND edit = reinterpret_cast<HWND>(::SendMessageW(upDown, UDM_GETBUDDY, 0, 0));
+        if (const auto shown = WholeNumberIn(edit)) RememberSpinnerPosition(upDown, static_cast<int>(*shown));
+      }
+      return ::SendMessageW(reinterpret_cast<HWND>(window), message, wParam, lParam);
     case WM_NOTIFY:
     case WM_HSCROLL:
-    case WM_VSCROLL:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
@@ -208,14 +265,23 @@ class UpDownAdapter final : public ControlAdapter {
     ::SendMessageW(upDown, UDM_SETRANGE32, static_cast<WPARAM>(row.min), row.max);
     return {upDown, {}};
   }
-  // The position as the up-down reads it back from its edit, separators included.
+  // The position its edit shows, by the form's rule: an emptied or mistyped
+  // edit leaves the last one.
   std::int32_t Value(const Control& control) const override {
-    BOOL failed = FALSE;
-    const LRESULT position = ::SendMessageW(control.window, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed));
+    HWND edit = reinterpret_cast<HWND>(::SendMessageW(control.window, UDM_GETBUDDY, 0, 0));
+    INT min = 0;
+    INT max = 0;
+    ::SendMessageW(control.window, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&min), reinterpret_cast<LPARAM>(&max));
+    const int position =
+        form::SpinnerPosition(WholeNumberIn(edit), RememberedSpinnerPosition(control.window), min, max);
+    RememberSpinnerPosition(control.window, position);
     return static_cast<std::int16_t>(position);
   }
   void SetValue(const Control& control, std::int32_t value) const override {
     ::SendMessageW(control.window, UDM_SETPOS32, 0, static_cast<std::int16_t>(value));
+    BOOL failed = FALSE;
+    RememberSpinnerPosition(control.window, static_cast<int>(::SendMessageW(control.window, UDM_GETPOS32, 0,
+                                                                            reinterpret_cast<LPARAM>(&failed))));
   }
 };
 
@@ -238,7 +304,8 @@ class RadioGroupAdapter final : public ControlAdapter {
     Control group{CreateFrame(at, FromDesign(part.caption)), {}};
     const int count = static_cast<int>(design::ItemCount(part));
     for (int item = 0; item < count; ++item) {
-      const DWORD style = BS_AUTORADIOBUTTON | (item == 0 ? WS_GROUP | WS_TABSTOP : 0);
+      // Arrow keys move within the group; the Tab stop follows the selection.
+      const DWORD style = BS_AUTORADIOBUTTON | (item == 0 ? WS_GROUP : 0);
       const auto index = static_cast<std::size_t>(item);
       group.items.push_back(CreateControl(
           group.window, L"BUTTON", FromDesign(part.items[index]), style, 0,
@@ -258,6 +325,7 @@ class RadioGroupAdapter final : public ControlAdapter {
       const bool checked = value >= 0 && static_cast<std::size_t>(value) == item;
       ::SendMessageW(control.items[item], BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     }
+    UpdateRadioTabStops(control.window);
   }
 };
 

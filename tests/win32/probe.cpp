@@ -10,7 +10,7 @@
 //   probe focus              design name of the control with the keyboard focus
 //                            ("NAME[ITEM]" for a radio item), "-" for none
 //   probe tab-order          the design's Tab stops in order, a radio group as
-//                            its checked item
+//                            the item that carries its Tab stop, if any
 //   probe default-button     the push buttons drawn with the default-button frame
 //   probe windows            the editor's visible top-level windows, one a line:
 //                            handle, class, rectangle, owner, enabled, title (tab-separated)
@@ -182,7 +182,8 @@ bool TakesFocus(Kind kind) {
 }
 
 // The rows in design order are the Tab order: a group box's children follow
-// it; the stops are the rows that take the focus, a radio group by its checked item.
+// it; the stops are the rows that take the focus, a radio group by the item
+// that carries its Tab stop.
 void TabOrder(HWND main) {
   for (std::size_t index = 0; index < std::size(kLayout); ++index) {
     const design::Component& part = kLayout[index];
@@ -191,16 +192,14 @@ void TabOrder(HWND main) {
       Print(part.name);
       continue;
     }
-    std::string checked = "-";
+    // The item that carries the Tab stop: the dialog manager lands on it even
+    // when it is not checked, so only the checked one may carry it.
     for (std::size_t item = 0; item < design::ItemCount(part); ++item) {
-      DWORD_PTR state = 0;
       HWND button = RadioItem(main, index, item);
-      if (button && ::SendMessageTimeoutW(button, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &state) &&
-          state == BST_CHECKED) {
-        checked = std::to_string(item);
+      if (button && (::GetWindowLongW(button, GWL_STYLE) & WS_TABSTOP)) {
+        Print(std::string(part.name) + "[" + std::to_string(item) + "]");
       }
     }
-    Print(std::string(part.name) + "[" + checked + "]");
   }
 }
 

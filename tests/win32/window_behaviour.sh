@@ -23,7 +23,11 @@ start_editor() {
     start "$dir/out" "$dir/ferrowick-config.exe"
     return
   fi
-  printf '[environment]\r\nraderpos=2\r\nballtype=1\r\n[player]\r\nname=Old\r\n' >"$cfg"
+  # With "nothing-selected", both radio groups start with no item selected,
+  # as a number below 0 in the file leaves them.
+  local radar=2 ball=1
+  [[ ${1-} == nothing-selected ]] && radar=-1 ball=-1
+  printf '[environment]\r\nraderpos=%s\r\nballtype=%s\r\n[player]\r\nname=Old\r\n' "$radar" "$ball" >"$cfg"
   write_state 60 70 "$wincfg"
   launch "Ferrowick Config Editor - Z:"
 }
@@ -80,12 +84,17 @@ check_open_dialog() {
 
 # --- Tab and Shift+Tab walk the design's Tab order; the description line stays;
 # the default-button frame is on the focused button, else on the write button --
+# With nothing selected in a radio group, Tab passes the group by.
 tab_order() {
   local order pointed steps i step key expected hint framed
-  start_editor || return
+  start_editor "${1-}" || return
   mapfile -t order < <(ask tab-order)
-  [[ ${order[*]} == *"raderposRadioGroup[1]"*"balltypeRadioGroup[1]"* ]] ||
-    fail "the checked radio items are not those of the file: ${order[*]}"
+  if [[ ${1-} == nothing-selected ]]; then
+    [[ ${order[*]} != *RadioGroup* ]] || fail "a radio group with nothing selected is a Tab stop: ${order[*]}"
+  else
+    [[ ${order[*]} == *"raderposRadioGroup[1]"*"balltypeRadioGroup[1]"* ]] ||
+      fail "the checked radio items are not those of the file: ${order[*]}"
+  fi
   await "the focus at start on ${order[0]}" answers "${order[0]}" focus
   # The pointer rests on a control with a hint of its own: the description
   # line shows that hint whichever control has the focus.
@@ -114,6 +123,34 @@ tab_order() {
   close_editor
 }
 add_case tab-order tab_order
+add_case tab-order-nothing-selected tab_order nothing-selected
+
+# --- A spinner's edit that shows no number in range (emptied on the way to
+# another number, say) saves the position it held before ------------------------
+spinner_text() {
+  local text expected
+  fresh
+  printf '[environment]\r\neyeheight=250.000000\r\n[player]\r\nname=Old\r\n' >"$cfg"
+  write_state 60 70 "$wincfg"
+  launch "Ferrowick Config Editor - Z:" || return
+  while IFS='|' read -r text expected; do
+    ask insert set-text eyeheightEdit "$text" || fail "cannot set '$text'"
+    # A value no row saves: only the save can bring the expected line.
+    printf '[environment]\r\neyeheight=7\r\n' >"$cfg"
+    xdotool mousemove $(point centre SaveConfigFileButton) click 1
+    await "eye height $expected saved for '$text'" holds "$cfg" "^eyeheight = $expected\.000000"$'\r$' || break
+  done <<CASES
+|250
+abc|250
+1001|250
+1,000|1000
+|1000
+-1|1000
+0|0
+CASES
+  close_editor
+}
+add_case spinner-text spinner_text
 
 # --- The description line follows the pointer ---------------------------------
 # Each line: where the pointer goes (centre, upper/lower half, frame: just inside
