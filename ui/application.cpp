@@ -20,9 +20,15 @@ std::optional<platform::InstalledFace>& ChosenWindowFont() {
   return face;
 }
 
+QFont& DesktopFont() {
+  static QFont font;
+  return font;
+}
+
 }  // namespace
 
 void ConfigureApplication() {
+  DesktopFont() = QApplication::font();
   // Fusion draws a group box's caption above its frame; the Windows style draws
   // it on the frame line, which the fixed layout of the window expects.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
@@ -43,6 +49,8 @@ void ConfigureApplication() {
   font.setPixelSize(design::kWindow.fontHeight);
   QApplication::setFont(font);
 }
+
+QFont SystemDialogFont() { return DesktopFont(); }
 
 bool WindowFontCoversJapanese() { return ChosenWindowFont() && ChosenWindowFont()->coversJapanese; }
 

@@ -2,12 +2,19 @@
 // The application object: the termination request and the run loop.
 // One per process, on the GUI thread; it needs a QApplication to exist.
 
+#include <QFont>
+
 namespace ui {
 
 // The window's look for the whole program: the style and the window font with
 // its stand-in. Call right after constructing QApplication, before any widget
 // exists.
 void ConfigureApplication();
+
+// The font the desktop gives dialogs, as the program had it before
+// ConfigureApplication set the window font for the whole program. The message
+// dialog speaks in it, as the system's message box does on Windows.
+QFont SystemDialogFont();
 
 // Whether the face ConfigureApplication chose for the window font (the first
 // installed of design::kWindowFontStandIns) has Japanese glyphs: only then may

@@ -11,6 +11,7 @@
 
 #include "design/window.h"
 #include "form/rules.h"
+#include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/wine_places.h"
 
@@ -95,6 +96,7 @@ std::optional<std::string> ExecuteOpenDialog(const std::string& fileName) {
 void ShowMessage(const QString& title, const QString& text) {
   // Owned by no window: modal to the whole application.
   CentredMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+  box.setFont(SystemDialogFont());
   QAbstractButton* ok = box.button(QMessageBox::Ok);
   ok->setText(Utf8(design::kMessageButton));
   box.setDefaultButton(qobject_cast<QPushButton*>(ok));

@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -31,6 +32,8 @@
 #include "design/font_stand_ins.h"
 #include "platform/font_faces.h"
 #include "ui/application.h"
+#include "ui/dialogs.h"
+#include "window_test_support.h"
 #include "ui/main.h"
 
 namespace {
@@ -147,6 +150,20 @@ TEST(WindowFont, TheNameFieldTakesCharactersTheWindowFaceLacksFromOtherFonts) {
 }
 
 // The look-up the window font is chosen by, under this run's fonts.
+// Only the main window is set in the design face: the message dialog speaks
+// in the desktop's own dialog font, as the system's message box does on Windows.
+TEST(WindowFont, TheMessageDialogSpeaksInTheDesktopsDialogFont) {
+  std::optional<QFont> shown;
+  const auto answering = ui_test::WhenModal([&](QWidget* modal) {
+    if (const auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) shown = label->font();
+    qobject_cast<QDialog*>(modal)->done(0);
+  });
+  ui::ShowMessage(QStringLiteral("エラー"), QStringLiteral(".cfgファイル無指定"));
+  ASSERT_TRUE(shown.has_value()) << "no message box came up";
+  EXPECT_EQ(*shown, ui::SystemDialogFont());
+  EXPECT_NE(*shown, QApplication::font()) << "the message is set in the window font";
+}
+
 TEST(InstalledFaces, AreFoundByAnyOfTheirNamesWithCaseAndBlanksIgnored) {
   if (ExpectedFace().isEmpty()) GTEST_SKIP() << "no Japanese face in this setup";
   const std::vector<std::string> names = ExpectedFaceNames();
