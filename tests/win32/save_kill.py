@@ -160,14 +160,14 @@ def symbolic_link_case(exe, kills, failures):
 
 def in_place_kills_case(exe, kills, failures):
     """A hard-linked config.cfg is rewritten in place, with a copy of its old text beside it. Each
-    save is killed once that copy shows, at a random moment of the write; then, every other time, the
+    save is killed once that copy shows, at once or a moment later; then, every other time, the
     game adds a line of its own, and the editor starts again and writes a name. That start must keep
     the game's line, and without one must find a whole text: never the text from before the kill put
     back over a later change."""
     random.seed(os.environ.get("FERROWICK_KILL_SEED"))
     scene = Scene(exe)
-    # A fifth of the size: every round is two whole runs, and each in-place save writes the file three times.
-    bulk = BULK[:BULK.index("key030000")]
+    # Half the size: every round is two whole runs, and each in-place save writes the file three times.
+    bulk = BULK[:BULK.index("key075000")]
     try:
         with open(scene.cfg, "wb") as f:
             f.write(text("old", bulk))
@@ -183,7 +183,9 @@ def in_place_kills_case(exe, kills, failures):
             started = time.monotonic()
             while not copies() and process.poll() is None and time.monotonic() - started < 120:
                 time.sleep(0.001)
-            time.sleep(random.uniform(0, 0.1))
+            # Half of the kills at once, the rest a moment later: the copy lives only while the file is written.
+            if run % 4 >= 2:
+                time.sleep(random.uniform(0, 0.05))
             kill(process)
             killed_while_copied += bool(copies())
             game = f"fov = {run}{CRLF}".encode()
