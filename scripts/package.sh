@@ -53,13 +53,18 @@ for deb in "$work/${name}_${version}_amd64.deb" "$work/${name}-dbgsym_${version}
   echo "build/$(basename "$deb")"
 done
 dpkg-deb --field "build/${name}_${version}_amd64.deb" Package Version Architecture Depends Recommends
-lint=(lintian --pedantic --display-info --fail-on error,warning --tag-display-limit 0 "$changes")
-# Lintian advises against running as root: check as nobody where nobody can
-# read the packages.
-nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp)
-if [[ $(id -u) == 0 ]] && "${nobody[@]}" test -r "$changes"; then
-  "${nobody[@]}" "${lint[@]}"
+lint=(lintian --pedantic --display-info --fail-on error,warning --tag-display-limit 0)
+if [[ $(id -u) == 0 ]]; then
+  # Lintian advises against running as root: it checks as the user nobody,
+  # from a copy of the packages in a folder of their own that this user may
+  # enter wherever the checkout is (a clone in root's private home, say).
+  lintdir=$(mktemp -d)
+  trap 'rm -rf "$lintdir"' EXIT
+  cp "$changes" "$work"/*.deb "$work"/*.buildinfo "$lintdir/"
+  chmod -R a+rX "$lintdir"
+  (cd "$lintdir" && setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp \
+    "${lint[@]}" "$(basename "$changes")")
 else
-  "${lint[@]}"
+  "${lint[@]}" "$changes"
 fi
 echo "lintian: no errors or warnings"
