@@ -26,6 +26,7 @@
 #include "config/config_file.h"
 #include "config/ini_document.h"
 #include "platform/errors.h"
+#include "platform/save_leftovers.h"
 #include "platform/system_calls.h"
 
 namespace {
@@ -350,13 +351,16 @@ TEST(SaveFault, EveryRecordedCallFailedWithEveryError) {
             EXPECT_EQ(content, scene.old) << "a failed save changed the file";
           }
           if (calls.targetTakenAway && error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) entries.erase("f.cfg.replaced");
-          if (!succeeded && kind == Kind::HardLinkedConfigFile) {
+          if (kind == Kind::HardLinkedConfigFile) {
             // An in-place write that could neither finish nor be undone, or
-            // whose copy of the old text cannot be removed, leaves that copy
-            // for the next start to put back: it must hold the old text whole.
+            // whose copy cannot be removed once it finished, leaves that copy
+            // for the next start to settle: a whole one, of the old text and
+            // the new.
             for (auto entry = entries.begin(); entry != entries.end();) {
               if (entry->starts_with(".f.cfg.") && entry->ends_with(".old")) {
-                EXPECT_EQ(Content(scene.folder / *entry), scene.old) << *entry;
+                const auto copy = Content(scene.folder / *entry);
+                const auto decoded = copy ? platform::leftovers::Decode(*copy) : std::nullopt;
+                EXPECT_TRUE(decoded && decoded->before == scene.old && decoded->after == recording.newText) << *entry;
                 entry = entries.erase(entry);
               } else {
                 ++entry;
