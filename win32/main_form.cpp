@@ -54,13 +54,12 @@ UINT_PTR CALLBACK PlaceOpenDialog(HWND child, UINT message, WPARAM, LPARAM lPara
   return 0;
 }
 
-// The window font's height on this system: the design's at 96 pixels per
-// inch, in proportion to the screen's pixels per inch.
+// The window font's height on this system, for the screen's pixels per inch.
 int SystemTextHeight() {
   HDC screen = ::GetDC(nullptr);
   const int pixelsPerInch = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
   if (screen) ::ReleaseDC(nullptr, screen);
-  return pixelsPerInch > 0 ? ::MulDiv(design::kWindow.fontHeight, pixelsPerInch, 96) : design::kWindow.fontHeight;
+  return form::TextHeightAt(pixelsPerInch);
 }
 
 }  // namespace
