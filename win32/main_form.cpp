@@ -62,27 +62,32 @@ int SystemTextHeight() {
   return form::TextHeightAt(pixelsPerInch);
 }
 
+// The design's window font, textHeight pixels high.
+HFONT WindowFont(int textHeight) {
+  return ::CreateFontW(-textHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       FromDesign(design::kWindow.fontName).c_str());
+}
+
 }  // namespace
 
 TMainForm::TMainForm(TApplication& application)
-    : form::MainForm(static_cast<form::View&>(*this)), application_(application), textHeight_(SystemTextHeight()) {
+    : form::MainForm(static_cast<form::View&>(*this)), application_(application) {
   // The dialog manager keeps the focus across activations and finds the
   // first Tab stop when no control has had it yet.
   RegisterWindowClass(kWindowClass, &TMainForm::WindowProc, FERROWICK_APPLICATION_ICON,
                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), DLGWINDOWEXTRA);
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  RECT outer{0, 0, form::Scaled(design::kWindow.clientWidth, textHeight_),
-             form::Scaled(design::kWindow.clientHeight, textHeight_)};
-  ::AdjustWindowRectEx(&outer, style, FALSE, 0);
+  // Sized with its controls, by the layout.
   window_ = ::CreateWindowExW(0, kWindowClass, FromDesign(design::kWindow.caption).c_str(), style,
-                              design::kWindow.left, design::kWindow.top, outer.right - outer.left,
-                              outer.bottom - outer.top, application_.Handle(), nullptr, ::GetModuleHandleW(nullptr), this);
+                              design::kWindow.left, design::kWindow.top, 0, 0, application_.Handle(), nullptr,
+                              ::GetModuleHandleW(nullptr), this);
   if (!window_) throw std::runtime_error("the main window cannot be created");
   application_.SetMainWindow(window_);
-  font_ = ::CreateFontW(-textHeight_, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                        FromDesign(design::kWindow.fontName).c_str());
+  textHeight_ = SystemTextHeight();
+  font_ = WindowFont(textHeight_);
   CreateControls();
+  LayOut({design::kWindow.left, design::kWindow.top});
   config::SetDesignValues(*this);
   FormCreate();
 }
@@ -92,19 +97,34 @@ TMainForm::~TMainForm() {
   if (font_) ::DeleteObject(font_);
 }
 
+Placement TMainForm::PlacementOf(std::size_t index) const {
+  const design::Component& part = kLayout[index];
+  return {part.parent.empty() ? window_ : controls_[design::IndexOf(part.parent)].window,
+          window_,
+          index > 0 ? controls_[index - 1].window : nullptr,
+          font_,
+          textHeight_,
+          form::Scaled(part.bounds, textHeight_),
+          ControlId(index),
+          index};
+}
+
 void TMainForm::CreateControls() {
   for (std::size_t index = 0; index < std::size(kLayout); ++index) {
-    const design::Component& part = kLayout[index];
-    const Placement at{part.parent.empty() ? window_ : controls_[design::IndexOf(part.parent)].window,
-                       window_,
-                       index > 0 ? controls_[index - 1].window : nullptr,
-                       font_,
-                       textHeight_,
-                       form::Scaled(part.bounds, textHeight_),
-                       ControlId(index),
-                       index};
-    controls_[index] = AdapterFor(part.kind).Create(part, at);
+    controls_[index] = AdapterFor(kLayout[index].kind).Create(kLayout[index], PlacementOf(index));
   }
+}
+
+void TMainForm::LayOut(POINT corner) {
+  for (std::size_t index = 0; index < std::size(kLayout); ++index) {
+    AdapterFor(kLayout[index].kind).Place(controls_[index], PlacementOf(index));
+  }
+  RECT outer{0, 0, form::Scaled(design::kWindow.clientWidth, textHeight_),
+             form::Scaled(design::kWindow.clientHeight, textHeight_)};
+  ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongPtrW(window_, GWL_EXSTYLE)));
+  ::SetWindowPos(window_, nullptr, corner.x, corner.y, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TMainForm::ShowMainForm(platform::StartupShowState state) {

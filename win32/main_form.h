@@ -52,6 +52,12 @@ class TMainForm : public form::AdaptedView<TMainForm>, public form::MainForm {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
+  // Where row `index` goes at the present density.
+  Placement PlacementOf(std::size_t index) const;
+  // Places every control for textHeight_ and font_, then sizes the window so
+  // that its client area is the design's, scaled, its outer top-left corner
+  // at `corner`.
+  void LayOut(POINT corner);
   // One pass of idle work: the default-button frame and the hint of the
   // control under the pointer.
   void Idle();
@@ -66,7 +72,8 @@ class TMainForm : public form::AdaptedView<TMainForm>, public form::MainForm {
 
   TApplication& application_;
   HWND window_ = nullptr;
-  int textHeight_;
+  // The window font's height on this system, and the font.
+  int textHeight_ = design::kWindow.fontHeight;
   HFONT font_ = nullptr;
   // One control per layout row.
   std::array<Control, std::size(design::kLayout)> controls_{};
