@@ -93,6 +93,17 @@ struct Frame {
 // free area (its top-left corner first where the window is larger).
 Point ReachablePlace(Point remembered, const Frame& frame, std::span<const Screen> screens);
 
+// The window font's height on a screen of pixelsPerInch: the design's at 96
+// pixels per inch, in proportion, rounded to the nearest pixel as the system
+// rounds it. A screen that reports no density (0 or less) gets the design's.
+// The window is laid out by this at start and again whenever it moves to a
+// screen of another density.
+constexpr int TextHeightAt(int pixelsPerInch) {
+  constexpr int kDesignDensity = 96;
+  if (pixelsPerInch <= 0) return design::kWindow.fontHeight;
+  return (design::kWindow.fontHeight * pixelsPerInch + kDesignDensity / 2) / kDesignDensity;
+}
+
 // A design length on a system whose window font is textHeight pixels high:
 // the layout grows with the font, rounded to the nearest pixel.
 constexpr int Scaled(int length, int textHeight) {

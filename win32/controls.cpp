@@ -20,22 +20,29 @@ constexpr int kThumbLength = 10;
 using design::SettingOf;
 
 // Each new control goes to the bottom of its parent's stacking order, so that
-// the order of the design rows is the Tab order, as in a dialog.
+// the order of the design rows is the Tab order, as in a dialog. Its place
+// and font come afterwards, from its adapter's Place.
 HWND CreateControl(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle,
-                   const design::Bounds& bounds, int id, HFONT font) {
-  HWND control = ::CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, bounds.left,
-                                   bounds.top, bounds.width, bounds.height, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
-                                   nullptr);
+                   int id) {
+  HWND control = ::CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                                   parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   ::GetModuleHandleW(nullptr), nullptr);
   if (!control) throw std::runtime_error("a control cannot be created");
-  ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   ::SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return control;
 }
 
 HWND CreateControl(const Placement& at, const wchar_t* windowClass, const std::wstring& text, DWORD style,
                    DWORD exStyle = 0) {
-  return CreateControl(at.parent, windowClass, text, style, exStyle, at.bounds, at.id, at.font);
+  return CreateControl(at.parent, windowClass, text, style, exStyle, at.id);
+}
+
+// Moves a window to bounds in its parent and gives it the font; it is drawn
+// again with the window as a whole.
+void Put(HWND window, const design::Bounds& bounds, HFONT font) {
+  ::SetWindowPos(window, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
 // Gives a radio group's items their Tab stops by the form's rule, from what
@@ -221,10 +228,12 @@ class GroupBoxAdapter final : public ControlAdapter {
 class LabelAdapter final : public ControlAdapter {
  public:
   Control Create(const design::Component& part, const Placement& at) const override {
-    const std::wstring caption = FromDesign(part.caption);
-    HWND label = CreateControl(at, L"STATIC", caption, SS_LEFT | SS_NOPREFIX | WS_GROUP);
-    FitLabel(label, caption, at.font, form::LabelRoom(at.index, at.textHeight));
-    return {label, {}};
+    return {CreateControl(at, L"STATIC", FromDesign(part.caption), SS_LEFT | SS_NOPREFIX | WS_GROUP), {}};
+  }
+  // As wide as the text it shows now (the hint label's changes) in the font.
+  void Place(const Control& control, const Placement& at) const override {
+    ControlAdapter::Place(control, at);
+    FitLabel(control.window, WindowText(control.window), at.font, form::LabelRoom(at.index, at.textHeight));
   }
 };
 
@@ -302,17 +311,21 @@ class RadioGroupAdapter final : public ControlAdapter {
  public:
   Control Create(const design::Component& part, const Placement& at) const override {
     Control group{CreateFrame(at, FromDesign(part.caption)), {}};
-    const int count = static_cast<int>(design::ItemCount(part));
-    for (int item = 0; item < count; ++item) {
+    for (std::size_t item = 0; item < design::ItemCount(part); ++item) {
       // Arrow keys move within the group; the Tab stop follows the selection.
       const DWORD style = BS_AUTORADIOBUTTON | (item == 0 ? WS_GROUP : 0);
-      const auto index = static_cast<std::size_t>(item);
-      group.items.push_back(CreateControl(
-          group.window, L"BUTTON", FromDesign(part.items[index]), style, 0,
-          form::RadioItemBounds(at.bounds.width, at.bounds.height, count, item, at.textHeight),
-          RadioItemId(at.index, index), at.font));
+      group.items.push_back(CreateControl(group.window, L"BUTTON", FromDesign(part.items[item]), style, 0,
+                                          RadioItemId(at.index, item)));
     }
     return group;
+  }
+  void Place(const Control& control, const Placement& at) const override {
+    ControlAdapter::Place(control, at);
+    const int count = static_cast<int>(control.items.size());
+    for (int item = 0; item < count; ++item) {
+      Put(control.items[static_cast<std::size_t>(item)],
+          form::RadioItemBounds(at.bounds.width, at.bounds.height, count, item, at.textHeight), at.font);
+    }
   }
   std::int32_t Value(const Control& control) const override {
     for (std::size_t item = 0; item < control.items.size(); ++item) {
@@ -340,8 +353,13 @@ class TrackBarAdapter final : public ControlAdapter {
     ::SendMessageW(bar, TBM_SETLINESIZE, 0, design::kTrackBar.lineSize);
     ::SendMessageW(bar, TBM_SETPAGESIZE, 0, design::kTrackBar.pageSize);
     ::SendMessageW(bar, TBM_SETTICFREQ, static_cast<WPARAM>(design::kTrackBar.tickFrequency), 0);
-    ::SendMessageW(bar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(form::Scaled(kThumbLength, at.textHeight)), 0);
     return {bar, {}};
+  }
+  // The thumb grows with the layout.
+  void Place(const Control& control, const Placement& at) const override {
+    ControlAdapter::Place(control, at);
+    ::SendMessageW(control.window, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(form::Scaled(kThumbLength, at.textHeight)),
+                   0);
   }
   std::int32_t Value(const Control& control) const override {
     return static_cast<std::int32_t>(::SendMessageW(control.window, TBM_GETPOS, 0, 0));
@@ -361,6 +379,8 @@ class ButtonAdapter final : public ControlAdapter {
 };
 
 }  // namespace
+
+void ControlAdapter::Place(const Control& control, const Placement& at) const { Put(control.window, at.bounds, at.font); }
 
 const ControlAdapter& AdapterFor(design::Kind kind) {
   static const std::tuple<GroupBoxAdapter, LabelAdapter, EditAdapter, UpDownAdapter, CheckBoxAdapter,

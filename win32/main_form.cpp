@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cwchar>
 #include <stdexcept>
+#include <utility>
 
 #include "form/rules.h"
 #include "platform/wide_text_windows.h"
 #include "win32/application.h"
 #include "win32/control_ids.h"
+#include "win32/density.h"
 #include "win32/message_dialog.h"
 #include "win32/resource_ids.h"
 #include "win32/text.h"
@@ -54,36 +56,34 @@ UINT_PTR CALLBACK PlaceOpenDialog(HWND child, UINT message, WPARAM, LPARAM lPara
   return 0;
 }
 
-// The window font's height on this system: the design's at 96 pixels per
-// inch, in proportion to the screen's pixels per inch.
-int SystemTextHeight() {
-  HDC screen = ::GetDC(nullptr);
-  const int pixelsPerInch = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
-  if (screen) ::ReleaseDC(nullptr, screen);
-  return pixelsPerInch > 0 ? ::MulDiv(design::kWindow.fontHeight, pixelsPerInch, 96) : design::kWindow.fontHeight;
+// The design's window font, textHeight pixels high.
+HFONT WindowFont(int textHeight) {
+  return ::CreateFontW(-textHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       FromDesign(design::kWindow.fontName).c_str());
 }
 
 }  // namespace
 
 TMainForm::TMainForm(TApplication& application)
-    : form::MainForm(static_cast<form::View&>(*this)), application_(application), textHeight_(SystemTextHeight()) {
+    : form::MainForm(static_cast<form::View&>(*this)), application_(application) {
   // The dialog manager keeps the focus across activations and finds the
   // first Tab stop when no control has had it yet.
   RegisterWindowClass(kWindowClass, &TMainForm::WindowProc, FERROWICK_APPLICATION_ICON,
                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), DLGWINDOWEXTRA);
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  RECT outer{0, 0, form::Scaled(design::kWindow.clientWidth, textHeight_),
-             form::Scaled(design::kWindow.clientHeight, textHeight_)};
-  ::AdjustWindowRectEx(&outer, style, FALSE, 0);
+  // Its size follows from the density of the screen it is made on, known
+  // once it exists.
   window_ = ::CreateWindowExW(0, kWindowClass, FromDesign(design::kWindow.caption).c_str(), style,
-                              design::kWindow.left, design::kWindow.top, outer.right - outer.left,
-                              outer.bottom - outer.top, application_.Handle(), nullptr, ::GetModuleHandleW(nullptr), this);
+                              design::kWindow.left, design::kWindow.top, 0, 0, application_.Handle(), nullptr,
+                              ::GetModuleHandleW(nullptr), this);
   if (!window_) throw std::runtime_error("the main window cannot be created");
   application_.SetMainWindow(window_);
-  font_ = ::CreateFontW(-textHeight_, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                        FromDesign(design::kWindow.fontName).c_str());
+  const int pixelsPerInch = WindowDensity(window_);
+  textHeight_ = form::TextHeightAt(pixelsPerInch);
+  font_ = WindowFont(textHeight_);
   CreateControls();
+  LayOut(pixelsPerInch, {design::kWindow.left, design::kWindow.top});
   config::SetDesignValues(*this);
   FormCreate();
 }
@@ -93,22 +93,64 @@ TMainForm::~TMainForm() {
   if (font_) ::DeleteObject(font_);
 }
 
+Placement TMainForm::PlacementOf(std::size_t index) const {
+  const design::Component& part = kLayout[index];
+  return {part.parent.empty() ? window_ : controls_[design::IndexOf(part.parent)].window,
+          window_,
+          index > 0 ? controls_[index - 1].window : nullptr,
+          font_,
+          textHeight_,
+          form::Scaled(part.bounds, textHeight_),
+          ControlId(index),
+          index};
+}
+
 void TMainForm::CreateControls() {
   for (std::size_t index = 0; index < std::size(kLayout); ++index) {
-    const design::Component& part = kLayout[index];
-    const Placement at{part.parent.empty() ? window_ : controls_[design::IndexOf(part.parent)].window,
-                       window_,
-                       index > 0 ? controls_[index - 1].window : nullptr,
-                       font_,
-                       textHeight_,
-                       form::Scaled(part.bounds, textHeight_),
-                       ControlId(index),
-                       index};
-    controls_[index] = AdapterFor(part.kind).Create(part, at);
+    controls_[index] = AdapterFor(kLayout[index].kind).Create(kLayout[index], PlacementOf(index));
   }
 }
 
+void TMainForm::LayOut(int pixelsPerInch, POINT corner) {
+  for (std::size_t index = 0; index < std::size(kLayout); ++index) {
+    AdapterFor(kLayout[index].kind).Place(controls_[index], PlacementOf(index));
+  }
+  const SIZE client{form::Scaled(design::kWindow.clientWidth, textHeight_),
+                    form::Scaled(design::kWindow.clientHeight, textHeight_)};
+  const SIZE outer = OuterSize(window_, client, pixelsPerInch);
+  ::SetWindowPos(window_, nullptr, corner.x, corner.y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The frame the system draws may differ from the one reckoned (a system
+  // that keeps it at another density): the client area is what must fit.
+  RECT area{};
+  if (!::IsIconic(window_) && ::GetClientRect(window_, &area) &&
+      (area.right != client.cx || area.bottom != client.cy)) {
+    ::SetWindowPos(window_, nullptr, 0, 0, outer.cx + client.cx - area.right, outer.cy + client.cy - area.bottom,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void TMainForm::ChangeDensity(int pixelsPerInch, POINT corner) {
+  const int textHeight = form::TextHeightAt(pixelsPerInch);
+  HFONT font = WindowFont(textHeight);
+  // Without a font for the new density the window keeps its layout: the
+  // system would otherwise draw its own font in controls sized for ours.
+  if (!font) return;
+  HFONT previous = std::exchange(font_, font);
+  textHeight_ = textHeight;
+  LayOut(pixelsPerInch, corner);
+  // No control uses the previous font any more.
+  ::DeleteObject(previous);
+  ::RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 void TMainForm::ShowMainForm(platform::StartupShowState state) {
+  // The start-up sequence may have moved the hidden window onto a screen of
+  // another density, which the system need not announce for a hidden window.
+  if (const int pixelsPerInch = WindowDensity(window_); form::TextHeightAt(pixelsPerInch) != textHeight_) {
+    RECT outer{};
+    ::GetWindowRect(window_, &outer);
+    ChangeDensity(pixelsPerInch, {outer.left, outer.top});
+  }
   if (state == platform::StartupShowState::MinimizedNoActivate) {
     // Only the taskbar entry for now: FormShow and the window wait until the
     // user restores the application.
@@ -283,6 +325,15 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_DPICHANGED: {
+      // The window is now on a screen of another density (moved there, or the
+      // user changed the screen's scale): laid out for it afresh where the
+      // system suggests, but sized by our layout, since the suggested size
+      // only scales the old one, with rounding of its own.
+      const auto& suggested = *reinterpret_cast<const RECT*>(lParam);
+      ChangeDensity(HIWORD(wParam), {suggested.left, suggested.top});
+      return 0;
+    }
     case WM_CLOSE:
       // The termination request: the loop ends, and shutdown still needs the window.
       ::PostQuitMessage(0);

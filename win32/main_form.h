@@ -4,6 +4,9 @@
 // win32/controls.h), as the view of the form core (form/main_form.h), which
 // holds the handlers. Everything runs on the one GUI thread; errors inside a
 // handler are shown by the exception display and never leave the handler.
+// The window is laid out for the density of the screen it is on (the form's
+// scaling rules, design sizes unchanged) when it is made and again whenever
+// the system says that density changed (WM_DPICHANGED).
 
 #include <windows.h>
 
@@ -52,6 +55,15 @@ class TMainForm : public form::AdaptedView<TMainForm>, public form::MainForm {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
+  // Where row `index` goes at the present density.
+  Placement PlacementOf(std::size_t index) const;
+  // Places every control for textHeight_ and font_, then sizes the window so
+  // that its client area is the design's, scaled, its outer top-left corner
+  // at `corner`.
+  void LayOut(int pixelsPerInch, POINT corner);
+  // Lays the window out again for a screen of pixelsPerInch, in a new font,
+  // with its outer top-left corner at `corner`.
+  void ChangeDensity(int pixelsPerInch, POINT corner);
   // One pass of idle work: the default-button frame and the hint of the
   // control under the pointer.
   void Idle();
@@ -66,7 +78,8 @@ class TMainForm : public form::AdaptedView<TMainForm>, public form::MainForm {
 
   TApplication& application_;
   HWND window_ = nullptr;
-  int textHeight_;
+  // The window font's height at the present density, and the font.
+  int textHeight_ = design::kWindow.fontHeight;
   HFONT font_ = nullptr;
   // One control per layout row.
   std::array<Control, std::size(design::kLayout)> controls_{};

@@ -173,6 +173,24 @@ TEST(ReachablePlace, KeepsEveryReachablePlaceAndBringsBackTheOthers) {
   EXPECT_EQ(kept.y, 5000);
 }
 
+TEST(TextHeightAt, FollowsTheScreensDensityFromTheDesignsAt96) {
+  const struct {
+    const char* behaviour;
+    int pixelsPerInch, expected;
+  } cases[] = {
+      {"100 %: the design's", 96, 12},
+      {"125 %", 120, 15},
+      {"150 %", 144, 18},
+      {"200 %", 192, 24},
+      {"175 %: 21", 168, 21},
+      {"12.5 rounds up", 100, 13},
+      {"12.375 rounds down", 99, 12},
+      {"no density reported", 0, 12},
+      {"a nonsense density", -120, 12},
+  };
+  for (const auto& c : cases) EXPECT_EQ(form::TextHeightAt(c.pixelsPerInch), c.expected) << c.behaviour;
+}
+
 TEST(Scaled, RoundsToTheNearestPixelAsTheSystemDoes) {
   EXPECT_EQ(form::Scaled(100, 12), 100);
   EXPECT_EQ(form::Scaled(5, 18), 8) << "7.5 rounds up";

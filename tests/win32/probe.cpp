@@ -27,11 +27,19 @@
 //                            taskbar entry does
 //   probe close              asks the main window to close as another program
 //                            does (a posted WM_CLOSE, as taskkill without /F sends)
-//   probe layout             what does not fit, one a line, nothing when all
+//   probe layout [PPI]       what does not fit, one a line, nothing when all
 //                            does: a caption wider than its control, or two
 //                            controls of one parent that overlap where the
 //                            design does not overlap them; measured in the
-//                            design font at the screen's pixels per inch
+//                            design font at PPI pixels per inch (by default
+//                            the screen's)
+//   probe places             the client area's size ("client W H"), then every
+//                            component's and radio item's rectangle in the
+//                            client area, "NAME left top right bottom" a line
+//   probe change-density PPI sends the main window WM_DPICHANGED for PPI pixels
+//                            per inch, as the system does when the window moves
+//                            to a screen of that density, suggesting the
+//                            window's present rectangle
 //   probe insert HOW NAME TEXT   puts TEXT (UTF-8) into the component as
 //                            another program could: HOW is replace-sel
 //                            (EM_REPLACESEL at the caret), set-text (WM_SETTEXT)
@@ -274,9 +282,9 @@ const char* ShowState(HWND window) {
   return "normal";
 }
 
-// The window font as the design gives it, at the screen's pixels per inch.
-HFONT DesignFont(HDC screen) {
-  const int height = ::MulDiv(design::kWindow.fontHeight, ::GetDeviceCaps(screen, LOGPIXELSY), 96);
+// The window font as the design gives it, at pixelsPerInch.
+HFONT DesignFont(int pixelsPerInch) {
+  const int height = ::MulDiv(design::kWindow.fontHeight, pixelsPerInch, 96);
   const std::string_view face = design::kWindow.fontName;
   std::wstring wideFace(face.size(), L'\0');
   wideFace.resize(static_cast<std::size_t>(::MultiByteToWideChar(
@@ -285,11 +293,22 @@ HFONT DesignFont(HDC screen) {
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, wideFace.c_str());
 }
 
-// The pixels per inch of the screen and the design font at that density,
-// selected into a screen device context for measuring text.
+int ScreenDensity() {
+  HDC screen = ::GetDC(nullptr);
+  const int pixelsPerInch = ::GetDeviceCaps(screen, LOGPIXELSY);
+  ::ReleaseDC(nullptr, screen);
+  return pixelsPerInch;
+}
+
+// A density and the design font at that density, selected into a screen
+// device context for measuring text.
 class Measure {
  public:
-  Measure() : screen_(::GetDC(nullptr)), font_(DesignFont(screen_)), old_(::SelectObject(screen_, font_)) {}
+  explicit Measure(int pixelsPerInch)
+      : pixelsPerInch_(pixelsPerInch),
+        screen_(::GetDC(nullptr)),
+        font_(DesignFont(pixelsPerInch)),
+        old_(::SelectObject(screen_, font_)) {}
   ~Measure() {
     ::SelectObject(screen_, old_);
     ::DeleteObject(font_);
@@ -298,7 +317,7 @@ class Measure {
   Measure(const Measure&) = delete;
   Measure& operator=(const Measure&) = delete;
 
-  int Scaled(int length) const { return ::MulDiv(length, ::GetDeviceCaps(screen_, LOGPIXELSY), 96); }
+  int Scaled(int length) const { return ::MulDiv(length, pixelsPerInch_, 96); }
   int Width(const std::wstring& text) const {
     SIZE size{};
     ::GetTextExtentPoint32W(screen_, text.data(), static_cast<int>(text.size()), &size);
@@ -306,6 +325,7 @@ class Measure {
   }
 
  private:
+  int pixelsPerInch_;
   HDC screen_;
   HFONT font_;
   HGDIOBJ old_;
@@ -334,8 +354,8 @@ int ClientWidth(HWND control) {
   return rect.right - rect.left;
 }
 
-void Layout(HWND main) {
-  const Measure measure;
+void Layout(HWND main, int pixelsPerInch) {
+  const Measure measure(pixelsPerInch);
   // A check box's or radio item's text follows its box and a gap.
   const int checkRoom = ::GetSystemMetrics(SM_CXMENUCHECK) + measure.Scaled(4);
   auto tooWide = [](const std::string& name, int needed, int room) {
@@ -405,7 +425,7 @@ void Layout(HWND main) {
 }
 
 void SpinnerRoom(HWND main) {
-  const Measure measure;
+  const Measure measure(ScreenDensity());
   for (std::size_t index = 1; index < std::size(kLayout); ++index) {
     if (kLayout[index].kind != Kind::UpDown) continue;
     HWND edit = ControlNamed(main, kLayout[index - 1].name);
@@ -416,6 +436,51 @@ void SpinnerRoom(HWND main) {
           std::to_string(measure.Width(WidestValue(ControlNamed(main, kLayout[index].name)))) + " " +
           std::to_string(room));
   }
+}
+
+// A window's rectangle in the main window's client area.
+std::string ClientRectText(HWND main, HWND window) {
+  RECT rect{};
+  ::GetWindowRect(window, &rect);
+  ::MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&rect), 2);
+  return RectText(rect);
+}
+
+void Places(HWND main) {
+  RECT client{};
+  ::GetClientRect(main, &client);
+  Print("client " + std::to_string(client.right) + " " + std::to_string(client.bottom));
+  for (std::size_t index = 0; index < std::size(kLayout); ++index) {
+    const design::Component& part = kLayout[index];
+    const std::string name(part.name);
+    Print(name + " " + ClientRectText(main, ControlNamed(main, part.name)));
+    if (part.kind != Kind::RadioGroup) continue;
+    for (std::size_t item = 0; item < design::ItemCount(part); ++item) {
+      HWND button = RadioItem(main, index, item);
+      Print(name + "[" + std::to_string(item) + "] " + (button ? ClientRectText(main, button) : "missing"));
+    }
+  }
+}
+
+// The message carries a pointer to the suggested rectangle, which Wine does
+// not copy into the receiving process as it does for the messages it knows
+// to hold pointers: the rectangle is written into the editor's memory.
+// The suggestion is the window's present rectangle, whatever the density, so
+// that the size the window takes can only be its own.
+bool ChangeDensity(HWND main, int pixelsPerInch) {
+  RECT suggested{};
+  if (pixelsPerInch <= 0 || !::GetWindowRect(main, &suggested)) return false;
+  HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, ProcessOf(main));
+  if (!process) return false;
+  void* remote = ::VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  DWORD_PTR result = 0;
+  const WPARAM density = MAKEWPARAM(pixelsPerInch, pixelsPerInch);
+  const bool sent = remote && ::WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr) &&
+                    ::SendMessageTimeoutW(main, WM_DPICHANGED, density, reinterpret_cast<LPARAM>(remote),
+                                          SMTO_ABORTIFHUNG, kTimeoutMs, &result) != 0;
+  if (remote) ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  ::CloseHandle(process);
+  return sent;
 }
 
 bool PutOnClipboard(const std::wstring& text) {
@@ -451,7 +516,8 @@ bool Insert(HWND control, std::string_view how, const std::wstring& text) {
 
 int Usage() {
   std::fputs("usage: probe text NAME | rect NAME [ITEM] | client | focus | tab-order | default-button | windows | "
-             "window HANDLE | texts HANDLE | active | monitor | state main|application | restore | close | layout | spinner-room | insert HOW NAME TEXT\n",
+             "window HANDLE | texts HANDLE | active | monitor | state main|application | restore | close | layout [PPI] | places | "
+             "change-density PPI | spinner-room | insert HOW NAME TEXT\n",
              stderr);
   return 1;
 }
@@ -527,8 +593,14 @@ int main(int argc, char** argv) {
     HWND window = which == "main" ? main : which == "application" ? ApplicationOf(main) : nullptr;
     if (!window) return 1;
     Print(ShowState(window));
-  } else if (question == "layout" && argc == 2) {
-    Layout(main);
+  } else if (question == "layout" && (argc == 2 || argc == 3)) {
+    const int pixelsPerInch = argc == 3 ? std::atoi(argv[2]) : ScreenDensity();
+    if (pixelsPerInch <= 0) return Usage();
+    Layout(main, pixelsPerInch);
+  } else if (question == "places" && argc == 2) {
+    Places(main);
+  } else if (question == "change-density" && argc == 3) {
+    if (!ChangeDensity(main, std::atoi(argv[2]))) return 1;
   } else if (question == "insert" && argc == 5) {
     // The text as typed, whatever the ANSI code page: from the wide command line.
     int count = 0;

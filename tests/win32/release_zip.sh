@@ -72,7 +72,7 @@ resources() {
   done
   wrestool -x --raw --type=24 "$exe" >"$scratch/manifest.xml" 2>/dev/null
   for text in 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' 'level="asInvoker"' \
-      '>true</dpiAware>' '>system</dpiAwareness>' 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"'; do
+      '>true/pm</dpiAware>' '>PerMonitorV2, PerMonitor</dpiAwareness>' 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"'; do
     grep -qF "$text" "$scratch/manifest.xml" || fail "manifest lacks $text"
   done
 }
