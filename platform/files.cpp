@@ -473,6 +473,18 @@ std::vector<std::pair<std::string, leftovers::ParsedName>> LeftoverNames(const s
   return found;
 }
 
+// Puts the old text back over the file and cuts it there, as the copy's rule
+// expects: a file shorter than the old text first gets the old text's end
+// back after it, then the whole old text goes from the start.
+bool PutOldTextBack(int fd, std::string_view old) {
+  struct stat status {};
+  if (System().fstat(fd, &status) != 0) return false;
+  const auto length = static_cast<std::size_t>(status.st_size);
+  if (length < old.size() && !WriteAllAt(fd, old.substr(length), static_cast<off_t>(length))) return false;
+  return WriteAllAt(fd, old, 0) && System().ftruncate(fd, static_cast<off_t>(old.size())) == 0 &&
+         System().fsync(fd) == 0;
+}
+
 // What to do with a copy of ours whose writer is gone. The old text goes back
 // only over what the killed write left; a copy that can never apply again
 // goes. Returns whether the copy may go.
@@ -490,11 +502,8 @@ bool SettleCopy(const leftovers::RecoveryCopy& copy, const std::string& target) 
   std::string content;
   if (!ReadAll(fd.get(), content)) return false;
   if (leftovers::Compare(content, copy.before, copy.after) != leftovers::Since::Torn) return true;
-  // Written from the start and cut at the end like the write itself, so that a
-  // put-back that is stopped midway leaves a file this same rule recognises.
-  return WriteAllAt(fd.get(), copy.before, 0) &&
-         System().ftruncate(fd.get(), static_cast<off_t>(copy.before.size())) == 0 &&
-         System().fsync(fd.get()) == 0;
+  // A put-back that is stopped midway leaves a file this same rule recognises.
+  return PutOldTextBack(fd.get(), copy.before);
 }
 
 // Settles what saves of the target left beside it, where their writer is
@@ -603,10 +612,7 @@ void WriteInPlace(const std::string& name, const std::string& path, std::string_
     }
   }
 
-  const auto putBack = [&] {
-    return canRestore && WriteAllAt(fd.get(), old, 0) &&
-           System().ftruncate(fd.get(), static_cast<off_t>(old.size())) == 0 && System().fsync(fd.get()) == 0;
-  };
+  const auto putBack = [&] { return canRestore && PutOldTextBack(fd.get(), old); };
   if (!WriteAllAt(fd.get(), bytes, 0) || System().ftruncate(fd.get(), newLength) != 0 ||
       System().fsync(fd.get()) != 0) {
     // Not put back: the copy stays for the next read to do it.

@@ -265,6 +265,17 @@ std::vector<std::pair<std::wstring, leftovers::ParsedName>> LeftoverNames(const 
   return found;
 }
 
+// Puts the old text back over the file and cuts it there, as the copy's rule
+// expects: a file shorter than the old text first gets the old text's end
+// back after it, then the whole old text goes from the start.
+bool PutOldTextBack(HANDLE file, std::string_view old) {
+  LARGE_INTEGER size{};
+  if (!System().GetFileSizeEx(file, &size)) return false;
+  const auto length = static_cast<std::size_t>(size.QuadPart);
+  if (length < old.size() && !(SeekTo(file, length) && WriteAll(file, old.substr(length)))) return false;
+  return WriteFromStart(file, old) && System().FlushFileBuffers(file);
+}
+
 // What to do with a copy of ours whose writer is gone. The old text goes back
 // only over what the killed write left; a copy that can never apply again
 // goes. Returns whether the copy may go.
@@ -281,9 +292,8 @@ bool SettleCopy(const leftovers::RecoveryCopy& copy, const std::wstring& target)
   std::string content;
   if (!ReadAll(file.get(), content)) return false;
   if (leftovers::Compare(content, copy.before, copy.after) != leftovers::Since::Torn) return true;
-  // Written from the start and cut at the end like the write itself, so that a
-  // put-back that is stopped midway leaves a file this same rule recognises.
-  return WriteFromStart(file.get(), copy.before) && System().FlushFileBuffers(file.get());
+  // A put-back that is stopped midway leaves a file this same rule recognises.
+  return PutOldTextBack(file.get(), copy.before);
 }
 
 // Settles what saves of the file left beside it, where their writer is
@@ -393,9 +403,7 @@ void WriteInPlace(const std::string& name, const std::wstring& path, std::string
   std::string old;
   if (canRestore && !ReadAll(file.get(), old)) canRestore = false;
   const auto copy = canRestore ? KeepRecoveryCopy(name, path, file.get(), old, bytes) : nullptr;
-  const auto putBack = [&] {
-    return canRestore && WriteFromStart(file.get(), old) && System().FlushFileBuffers(file.get());
-  };
+  const auto putBack = [&] { return canRestore && PutOldTextBack(file.get(), old); };
   if (!WriteFromStart(file.get(), bytes) || !System().FlushFileBuffers(file.get())) {
     // Not put back: the copy stays for the next read to do it.
     if (!putBack() && copy) copy->keep();

@@ -160,8 +160,17 @@ Since Compare(std::string_view file, std::string_view before, std::string_view a
   if (file == before) return Since::Unwritten;
   if (file == after) return Since::Written;
   // Only the write's final cut makes the file shorter than the old text, and
-  // it leaves the new text whole; only the new text's bytes make it longer.
-  if (file.size() < before.size() || file.size() > std::max(before.size(), after.size())) return Since::Changed;
+  // it leaves the new text whole: a put-back over it first writes the old
+  // text's end after it, so a file shorter than the old text is the whole new
+  // text followed by the old text's bytes at the same offsets, or changed.
+  if (file.size() < before.size()) {
+    return file.size() > after.size() && file.starts_with(after) &&
+                   file.substr(after.size()) == before.substr(after.size(), file.size() - after.size())
+               ? Since::Torn
+               : Since::Changed;
+  }
+  // Only the new text's bytes make it longer.
+  if (file.size() > std::max(before.size(), after.size())) return Since::Changed;
   // The stretch that differs from the old text: where a byte differs, and
   // everything past the old text's end.
   std::size_t first = 0;

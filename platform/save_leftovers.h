@@ -86,7 +86,10 @@ enum class Since {
 // the start of the file and cut it at the end, so a stop at any moment leaves
 // the old text in which one stretch holds the new text's bytes at the same
 // offsets (and the file is longer than the old text only by the new text's
-// bytes). Nothing else is taken for torn.
+// bytes). A put-back over a file shorter than the old text (a finished write
+// of a shorter text) first writes the old text's end after it: stopped there,
+// it leaves the whole new text followed by the start of that end. Nothing else
+// is taken for torn.
 Since Compare(std::string_view file, std::string_view before, std::string_view after);
 
 }  // namespace platform::leftovers

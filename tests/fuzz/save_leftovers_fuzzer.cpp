@@ -49,12 +49,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK_BYTES(decoded->before, before);
   FUZZ_CHECK_BYTES(decoded->after, after);
 
+  const std::size_t step = 1 + before.size() / 16;
   for (const bool cut : {false, true}) {
-    const std::string torn = Stopped(before, after, stop, cut);
+    std::string torn = Stopped(before, after, stop, cut);
     FUZZ_CHECK(Compare(torn, before, after) != Since::Changed);
-    // The put-back of the old text over it, stopped anywhere.
-    for (std::size_t back = 0; back <= before.size(); back += 1 + before.size() / 16) {
-      FUZZ_CHECK(Compare(Stopped(torn, before, back, true), before, after) != Since::Changed);
+    // The put-back of the old text over it, stopped anywhere: over a file
+    // shorter than the old text, the old text's end goes back first.
+    if (torn.size() < before.size()) {
+      const std::size_t from = torn.size();
+      for (std::size_t end = from; end <= before.size(); end += step) {
+        FUZZ_CHECK(Compare(torn + before.substr(from, end - from), before, after) != Since::Changed);
+      }
+      torn += before.substr(from);
+    }
+    for (std::size_t back = 0; back <= before.size(); back += step) {
+      FUZZ_CHECK(Compare(Stopped(torn, before, back, false), before, after) != Since::Changed);
     }
     FUZZ_CHECK(Compare(Stopped(torn, before, before.size(), true), before, after) == Since::Unwritten);
   }
