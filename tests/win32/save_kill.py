@@ -176,7 +176,9 @@ def in_place_kills_case(exe, kills, failures):
         def copies():
             return [entry for entry in os.listdir(scene.dir) if entry.endswith(".old")]
 
-        rounds = max(kills * 2 // 5, 1)
+        # Each round waits for two whole in-place saves, each flushed three times:
+        # 12 rounds keep the case well within its time.
+        rounds = max(kills // 4, 1)
         killed_while_copied = 0
         for run in range(rounds):
             process = scene.start(NAMES[run % len(NAMES)])
