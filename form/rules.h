@@ -123,6 +123,49 @@ design::Bounds ClientBounds(std::size_t index, int textHeight);
 // group box that holds it cuts it off, scaled for textHeight.
 int LabelRoom(std::size_t index, int textHeight);
 
+// What a front end measures of a spinner's edit with its font set at some
+// horizontal stretch: the width the edit's widest value takes (the wider of
+// its range's two ends, written as the edit writes them) and the width the
+// edit has for text before it scrolls.
+struct TextFit {
+  int needed;
+  int room;
+};
+
+// Narrower than half their width, digits run into each other.
+inline constexpr int kNarrowestStretch = 50;
+
+// The horizontal stretch, in percent of the face's own width, at which a
+// spinner's edit shows its widest value whole. A stand-in for the design face
+// may have wider digits than the design face has, and the design does not
+// grow the edit: its digits are set narrower instead, no more than they need.
+// measure(stretch) gives the TextFit with the edit's font at stretch; a
+// narrower stretch never needs more room than a wider one. Where the value
+// fits at 100 the face stays as it is, so the design face is never narrowed
+// where it is installed. Otherwise the widest stretch that fits is found by
+// halving the range down to kNarrowestStretch, which is taken when even that
+// does not fit. Halving, not the ratio of room to need, since glyph widths
+// round to whole pixels and a system may narrow a font only in whole-pixel
+// steps of its average width. The last stretch measured is the one returned.
+template <typename Measure>
+int NumericStretch(Measure&& measure) {
+  int measured = 100;
+  const auto fits = [&](int stretch) {
+    measured = stretch;
+    const TextFit fit = measure(stretch);
+    return fit.needed <= fit.room;
+  };
+  if (fits(100)) return 100;
+  int narrow = kNarrowestStretch;  // fits, or is the narrowest there is
+  int wide = 100;                  // does not fit
+  while (wide - narrow > 1) {
+    const int middle = (narrow + wide) / 2;
+    (fits(middle) ? narrow : wide) = middle;
+  }
+  if (measured != narrow) measure(narrow);
+  return narrow;
+}
+
 // The design component under client point `at`: the last shown row whose
 // place holds it, the innermost; std::size(kLayout) when none does.
 template <typename Shown>

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/errors.h"
 
@@ -216,6 +218,51 @@ TEST(RadioItemBounds, ItemsFillTheColumnsTopToBottomThenLeftToRight) {
     EXPECT_EQ((std::array{got.left, got.top, got.width, got.height}),
               (std::array{c.expected.left, c.expected.top, c.expected.width, c.expected.height}))
         << c.behaviour;
+  }
+}
+
+// A face whose text at stretch s is ceil(width * s / 100) pixels wide, plus
+// extra pixels wherever it is narrowed (hinting may round each glyph up).
+form::TextFit Proportional(int width, int room, int stretch, int extraWhenNarrowed = 0) {
+  return {(width * stretch + 99) / 100 + (stretch < 100 ? extraWhenNarrowed : 0), room};
+}
+
+// A font narrowed as GDI narrows it: to a whole-pixel average width (6 at
+// full width), each step with the width measured for it.
+form::TextFit WholePixelSteps(int stretch) {
+  const int averageWidth = (6 * stretch + 50) / 100;
+  const int widths[] = {0, 6, 12, 18, 26, 31, 35};
+  return {widths[averageWidth], 25};
+}
+
+TEST(NumericStretch, NarrowsOnlyWhatDoesNotFitAndNoFurtherThanItNeeds) {
+  const struct {
+    const char* behaviour;
+    std::function<form::TextFit(int)> measure;
+    int expected;
+    std::vector<int> measured;  // the stretches tried, in order
+  } cases[] = {
+      {"fits: the face stays as it is", [](int s) { return Proportional(24, 25, s); }, 100, {100}},
+      {"fits to the pixel", [](int s) { return Proportional(25, 25, s); }, 100, {100}},
+      {"nothing to show", [](int s) { return Proportional(0, 25, s); }, 100, {100}},
+      {"widths in proportion: the widest stretch that fits", [](int s) { return Proportional(33, 24, s); }, 72,
+       {100, 75, 62, 68, 71, 73, 72}},
+      {"narrowed glyphs round up: measured again at the stretch taken",
+       [](int s) { return Proportional(33, 24, s, 1); }, 69, {100, 75, 62, 68, 71, 69, 70, 69}},
+      {"whole-pixel steps: the widest step that fits", WholePixelSteps, 58, {100, 75, 62, 56, 59, 57, 58}},
+      {"a width that no stretch changes stops at the narrowest", [](int) { return form::TextFit{40, 24}; }, 50,
+       {100, 75, 62, 56, 53, 51, 50}},
+      {"no room at all: the narrowest", [](int s) { return Proportional(30, 0, s); }, 50,
+       {100, 75, 62, 56, 53, 51, 50}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> measured;
+    const int stretch = form::NumericStretch([&](int s) {
+      measured.push_back(s);
+      return c.measure(s);
+    });
+    EXPECT_EQ(stretch, c.expected) << c.behaviour;
+    EXPECT_EQ(measured, c.measured) << c.behaviour;
   }
 }
 
