@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -14,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include "form/rules.h"
 #include "ui/name_edit.h"
 #include "ui/radio_group.h"
 #include "ui/up_down.h"
@@ -61,11 +63,53 @@ class EditAdapter final : public ControlAdapter {
   }
 };
 
+// How wide a text may be in edit before the edit scrolls it: its contents as
+// the style lays them out, less its text margins, the two pixels it keeps
+// clear on either side of the text and the caret after the last character.
+int TextRoom(const QLineEdit& edit) {
+  constexpr int kTextMargin = 2;
+  QStyleOptionFrame option;
+  option.initFrom(&edit);
+  const QStyle* style = edit.style();
+  option.lineWidth = edit.hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+  const QRect contents =
+      style->subElementRect(QStyle::SE_LineEditContents, &option, &edit).marginsRemoved(edit.textMargins());
+  return contents.width() - 2 * kTextMargin - style->pixelMetric(QStyle::PM_TextCursorWidth, &option, &edit);
+}
+
+// A stand-in face may have wider digits than the design face, and the edit
+// would cut the up-down's widest value: the edit's digits are then set
+// narrower, as far as form::NumericStretch finds they need. The widest value
+// is the wider of the range's ends as the edit shows them; the window puts
+// the design value in afterwards.
+void FitWidestValue(UpDown& upDown, QLineEdit& edit, const config::Setting& row) {
+  QStringList ends;
+  for (const std::int32_t end : {row.min, row.max}) {
+    upDown.SetPosition(end);
+    ends.append(edit.text());
+  }
+  const auto fontAt = [&edit](int stretch) {
+    QFont font = edit.font();
+    if (stretch != 100) font.setStretch(stretch);
+    return font;
+  };
+  const int room = TextRoom(edit);
+  const int stretch = form::NumericStretch([&](int candidate) {
+    const QFontMetrics metrics(fontAt(candidate));
+    int needed = 0;
+    for (const QString& text : ends) needed = std::max(needed, metrics.horizontalAdvance(text));
+    return form::TextFit{needed, room};
+  });
+  if (stretch != 100) edit.setFont(fontAt(stretch));
+}
+
 class UpDownAdapter final : public ControlAdapter {
  public:
   QWidget* Create(const design::Component& part, QWidget* parent, QWidget* before) const override {
     const config::Setting& row = SettingOf(part);
-    return new UpDown(static_cast<QLineEdit*>(before), row.min, row.max, parent);
+    auto* upDown = new UpDown(static_cast<QLineEdit*>(before), row.min, row.max, parent);
+    FitWidestValue(*upDown, *static_cast<QLineEdit*>(before), row);
+    return upDown;
   }
   std::int32_t Value(const QWidget* widget) const override { return static_cast<const UpDown*>(widget)->Position(); }
   void SetValue(QWidget* widget, std::int32_t value) const override {

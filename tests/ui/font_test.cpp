@@ -5,6 +5,8 @@
 // A face is named after one of its names, whichever the locale makes Qt show.
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -29,7 +31,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "config/settings.h"
 #include "design/font_stand_ins.h"
+#include "design/window.h"
 #include "platform/font_faces.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
@@ -98,16 +102,62 @@ TEST(WindowFont, IsTheFirstInstalledStandInForTheDesignFont) {
   EXPECT_GT(captions, 30);
 }
 
+// A value a spinner's edit shows.
+struct SpinnerValue {
+  QLineEdit* edit;
+  QString text;
+};
+
+// Both ends of every spinner's range, as its edit shows them (digits grouped
+// the way the locale groups them): the widest values it shows.
+std::vector<SpinnerValue> SpinnerEnds(TMainForm& form) {
+  std::vector<SpinnerValue> ends;
+  for (std::size_t index = 1; index < std::size(design::kLayout); ++index) {
+    const design::Component& part = design::kLayout[index];
+    if (part.kind != design::Kind::UpDown) continue;
+    auto* edit = form.findChild<QLineEdit*>(QString::fromUtf8(design::kLayout[index - 1].name));
+    const config::Setting& row = design::SettingOf(part);
+    for (const std::int32_t end : {row.min, row.max}) {
+      form.SetValue(row.id, end);
+      ends.push_back({edit, edit->text()});
+    }
+  }
+  return ends;
+}
+
+// How many pixels of text's start the edit scrolls out of view once painted
+// with the caret after the text's last character: 0 when it shows whole.
+int ScrolledAway(QLineEdit* edit, const QString& text) {
+  const auto start = [edit](const QString& shown) {
+    edit->setText(shown);
+    edit->setCursorPosition(static_cast<int>(shown.size()));
+    edit->grab();  // painting scrolls the text so that the caret shows
+    edit->setCursorPosition(0);
+    return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+  };
+  const int unscrolled = start(QString());
+  return unscrolled - start(text);
+}
+
 // The texts are set in a stand-in whose widths differ from the design font's:
-// each must still show whole, whatever the locale calls the face.
-TEST(WindowFont, EveryCaptionFitsItsControl) {
-  if (!ui::WindowFontCoversJapanese()) GTEST_SKIP() << "no Japanese face: the captions show in fallback fonts";
+// each must still show whole, whatever the locale calls the face. The
+// spinners' values are digits, which any face has, so they are checked even
+// where no Japanese face is installed.
+TEST(WindowFont, EveryTextFitsItsControl) {
   TMainForm form;
-  for (const QWidget* widget : form.findChildren<QWidget*>()) {
-    const QString caption = CaptionOf(widget);
-    if (caption.isEmpty()) continue;
-    EXPECT_LE(QFontMetrics(widget->font()).horizontalAdvance(caption), CaptionRoom(widget))
-        << widget->objectName().toStdString() << " cuts \"" << caption.toStdString() << "\"";
+  if (ui::WindowFontCoversJapanese()) {
+    for (const QWidget* widget : form.findChildren<QWidget*>()) {
+      const QString caption = CaptionOf(widget);
+      if (caption.isEmpty()) continue;
+      EXPECT_LE(QFontMetrics(widget->font()).horizontalAdvance(caption), CaptionRoom(widget))
+          << widget->objectName().toStdString() << " cuts \"" << caption.toStdString() << "\"";
+    }
+  }
+  const std::vector<SpinnerValue> ends = SpinnerEnds(form);
+  EXPECT_FALSE(ends.empty());
+  for (const SpinnerValue& end : ends) {
+    EXPECT_EQ(ScrolledAway(end.edit, end.text), 0)
+        << end.edit->objectName().toStdString() << " cuts \"" << end.text.toStdString() << "\"";
   }
 }
 
