@@ -3,8 +3,10 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "form/name_field.h"
@@ -265,6 +267,88 @@ class EditAdapter final : public ControlAdapter {
   }
 };
 
+// The narrower font a spinner's edit was given, which the edit owns: it goes
+// when another replaces it and when the edit is destroyed.
+constexpr wchar_t kNarrowFontProperty[] = L"ferrowick.narrow-font";
+constexpr UINT_PTR kNarrowFontSubclass = 2;
+
+LRESULT CALLBACK NarrowFontOwnerProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  if (message != WM_NCDESTROY) return ::DefSubclassProc(edit, message, wParam, lParam);
+  ::RemoveWindowSubclass(edit, &NarrowFontOwnerProc, kNarrowFontSubclass);
+  const LRESULT result = ::DefSubclassProc(edit, message, wParam, lParam);
+  if (HANDLE font = ::RemovePropW(edit, kNarrowFontProperty)) ::DeleteObject(font);
+  return result;
+}
+
+// Gives the edit its font, which it owns when `owned`; a narrower font it
+// owned before goes.
+void GiveEditFont(HWND edit, HFONT font, bool owned) {
+  ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  HANDLE previous = owned ? ::GetPropW(edit, kNarrowFontProperty) : ::RemovePropW(edit, kNarrowFontProperty);
+  if (owned) {
+    ::SetPropW(edit, kNarrowFontProperty, font);
+    ::SetWindowSubclass(edit, &NarrowFontOwnerProc, kNarrowFontSubclass, 0);
+  }
+  if (previous && previous != font) ::DeleteObject(previous);
+}
+
+// The font's average character width: the unit of a LOGFONT's lfWidth.
+int AverageWidth(HWND window, HFONT font) {
+  HDC dc = ::GetDC(window);
+  HGDIOBJ old = ::SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc, &metrics);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(window, dc);
+  return static_cast<int>(metrics.tmAveCharWidth);
+}
+
+// How wide a text may be in edit before the edit scrolls it: its formatting
+// rectangle, whose margins the edit takes from its font.
+int TextRoom(HWND edit) {
+  RECT text{};
+  ::SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+  return static_cast<int>(text.right - text.left);
+}
+
+// A stand-in face may have wider digits than the design face, and the edit
+// would cut the up-down's widest value: the edit then gets the window font
+// with narrower letters, as far as form::NumericStretch finds it needs. The
+// widest value is the wider of the range's ends as the up-down writes them
+// into the edit; what the edit showed is put back.
+void FitWidestValue(HWND upDown, HWND edit, HFONT font, const config::Setting& row) {
+  const std::wstring shown = WindowText(edit);
+  std::vector<std::wstring> ends;
+  for (const std::int32_t end : {row.min, row.max}) {
+    ::SendMessageW(upDown, UDM_SETPOS32, 0, end);
+    ends.push_back(WindowText(edit));
+  }
+  ::SetWindowTextW(edit, shown.c_str());
+  LOGFONTW narrower{};
+  if (!::GetObjectW(font, sizeof narrower, &narrower)) return;
+  const int averageWidth = AverageWidth(edit, font);
+  form::NumericStretch([&](int stretch) {
+    // Each stretch tried is given to the edit, since its room follows its
+    // font and margins.
+    HFONT tried = font;
+    if (stretch != 100) {
+      narrower.lfWidth = std::max(1, ::MulDiv(averageWidth, stretch, 100));
+      if (HFONT created = ::CreateFontIndirectW(&narrower)) tried = created;
+    }
+    GiveEditFont(edit, tried, tried != font);
+    // The font gave the edit its margins. With a narrowed font it keeps none:
+    // the system narrows a font only in whole pixels of its average width,
+    // and the pixels the margins free can spare the digits a whole step.
+    if (tried != font) ::SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    int needed = 0;
+    for (const std::wstring& text : ends) {
+      needed = std::max<int>(needed, TextExtent(edit, tried, text, DT_SINGLELINE).cx);
+    }
+    return form::TextFit{needed, TextRoom(edit)};
+  });
+  // The rule settles on the stretch it measured last: the font the edit has.
+}
+
 class UpDownAdapter final : public ControlAdapter {
  public:
   Control Create(const design::Component& part, const Placement& at) const override {
@@ -273,6 +357,11 @@ class UpDownAdapter final : public ControlAdapter {
     ::SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(at.before), 0);
     ::SendMessageW(upDown, UDM_SETRANGE32, static_cast<WPARAM>(row.min), row.max);
     return {upDown, {}};
+  }
+  // Its edit, placed just before, gets the font that shows its widest value.
+  void Place(const Control& control, const Placement& at) const override {
+    ControlAdapter::Place(control, at);
+    FitWidestValue(control.window, at.before, at.font, SettingOf(design::kLayout[at.index]));
   }
   // The position its edit shows, by the form's rule: an emptied or mistyped
   // edit leaves the last one.

@@ -26,6 +26,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOption>
 #include <QWidget>
@@ -102,27 +103,27 @@ TEST(WindowFont, IsTheFirstInstalledStandInForTheDesignFont) {
   EXPECT_GT(captions, 30);
 }
 
-// A value a spinner's edit shows.
-struct SpinnerValue {
+// A spinner's edit and both ends of its range as the edit shows them (digits
+// grouped the way the locale groups them): the widest values it shows.
+struct Spinner {
   QLineEdit* edit;
-  QString text;
+  QStringList ends;
 };
 
-// Both ends of every spinner's range, as its edit shows them (digits grouped
-// the way the locale groups them): the widest values it shows.
-std::vector<SpinnerValue> SpinnerEnds(TMainForm& form) {
-  std::vector<SpinnerValue> ends;
+std::vector<Spinner> Spinners(TMainForm& form) {
+  std::vector<Spinner> spinners;
   for (std::size_t index = 1; index < std::size(design::kLayout); ++index) {
     const design::Component& part = design::kLayout[index];
     if (part.kind != design::Kind::UpDown) continue;
-    auto* edit = form.findChild<QLineEdit*>(QString::fromUtf8(design::kLayout[index - 1].name));
+    Spinner spinner{form.findChild<QLineEdit*>(QString::fromUtf8(design::kLayout[index - 1].name)), {}};
     const config::Setting& row = design::SettingOf(part);
     for (const std::int32_t end : {row.min, row.max}) {
       form.SetValue(row.id, end);
-      ends.push_back({edit, edit->text()});
+      spinner.ends.append(spinner.edit->text());
     }
+    spinners.push_back(spinner);
   }
-  return ends;
+  return spinners;
 }
 
 // How many pixels of text's start the edit scrolls out of view once painted
@@ -153,11 +154,35 @@ TEST(WindowFont, EveryTextFitsItsControl) {
           << widget->objectName().toStdString() << " cuts \"" << caption.toStdString() << "\"";
     }
   }
-  const std::vector<SpinnerValue> ends = SpinnerEnds(form);
-  EXPECT_FALSE(ends.empty());
-  for (const SpinnerValue& end : ends) {
-    EXPECT_EQ(ScrolledAway(end.edit, end.text), 0)
-        << end.edit->objectName().toStdString() << " cuts \"" << end.text.toStdString() << "\"";
+  const std::vector<Spinner> spinners = Spinners(form);
+  EXPECT_FALSE(spinners.empty());
+  for (const Spinner& spinner : spinners) {
+    for (const QString& end : spinner.ends) {
+      EXPECT_EQ(ScrolledAway(spinner.edit, end), 0)
+          << spinner.edit->objectName().toStdString() << " cuts \"" << end.toStdString() << "\"";
+    }
+  }
+}
+
+// Narrowed digits read less easily: a spinner's edit is narrowed only where
+// its widest value would not show whole otherwise, and only so far that a
+// percent wider would cut that value again.
+TEST(WindowFont, SpinnerDigitsAreNarrowedNoFurtherThanTheirWidestValueNeeds) {
+  TMainForm form;
+  const std::vector<Spinner> spinners = Spinners(form);
+  ASSERT_FALSE(spinners.empty());
+  for (const Spinner& spinner : spinners) {
+    const QFont narrowed = spinner.edit->font();
+    const int stretch = narrowed.stretch();
+    if (stretch == QFont::AnyStretch || stretch == 100) continue;
+    SCOPED_TRACE(spinner.edit->objectName().toStdString() + " at " + std::to_string(stretch) + "%");
+    QFont wider = narrowed;
+    wider.setStretch(stretch + 1);
+    spinner.edit->setFont(wider);
+    int cut = 0;
+    for (const QString& end : spinner.ends) cut = std::max(cut, ScrolledAway(spinner.edit, end));
+    spinner.edit->setFont(narrowed);
+    EXPECT_GT(cut, 0);
   }
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window at the screen densities players use (96, 120, 144 and 192 pixels
 # per inch) under Wine: the client area grows with the density, every caption
-# fits its control and no two controls overlap where the design keeps them
-# apart. Then the window started at another density is told that its screen
+# fits its control, each spinner's edit shows both ends of its range whole and
+# no two controls overlap where the design keeps them apart. Then the window started at another density is told that its screen
 # now has this one, as when it moves between a laptop's screen and a monitor:
 # it takes the same layout as a start there, in the same place.
 # Needs DISPLAY, WINEPREFIX and Japanese settings (scripts/test-windows.sh).
@@ -42,8 +42,6 @@ at_density() {
     fail "client area at $ppi ppi is $((right - left)) x $((bottom - top)), expected ${expected/ / x }"
   problems=$(ask layout)
   [[ -z $problems ]] || fail "layout at $ppi ppi: $problems"
-  # What the spinners' widest value needs against the room their edits have.
-  echo "spinners at $ppi ppi (name, needs, has): $(ask spinner-room | tr '\n' ';')"
   ask places >"$dir/started" || fail "no places at $ppi ppi"
   close_editor
 

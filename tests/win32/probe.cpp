@@ -28,11 +28,12 @@
 //   probe close              asks the main window to close as another program
 //                            does (a posted WM_CLOSE, as taskkill without /F sends)
 //   probe layout [PPI]       what does not fit, one a line, nothing when all
-//                            does: a caption wider than its control, or two
+//                            does: a caption wider than its control (measured
+//                            in the design font at PPI pixels per inch, by
+//                            default the screen's), a spinner's edit that
+//                            scrolls an end of its range out of view, or two
 //                            controls of one parent that overlap where the
-//                            design does not overlap them; measured in the
-//                            design font at PPI pixels per inch (by default
-//                            the screen's)
+//                            design does not overlap them
 //   probe places             the client area's size ("client W H"), then every
 //                            component's and radio item's rectangle in the
 //                            client area, "NAME left top right bottom" a line
@@ -44,8 +45,6 @@
 //                            another program could: HOW is replace-sel
 //                            (EM_REPLACESEL at the caret), set-text (WM_SETTEXT)
 //                            or paste (through the clipboard and WM_PASTE)
-//   probe spinner-room       for each spinner, the width its widest value needs
-//                            and the width its edit has for text: "NAME NEEDS HAS"
 //
 // Exit code 0 with an answer, 1 for a question it cannot answer, 2 when no
 // editor window is there.
@@ -337,21 +336,42 @@ std::wstring WideText(HWND window) {
   return text;
 }
 
-// The up-down's largest value as it shows it in its edit, thousands grouped.
-std::wstring WidestValue(HWND upDown) {
-  DWORD_PTR range = 0;
-  ::SendMessageTimeoutW(upDown, UDM_GETRANGE, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &range);
-  const int low = static_cast<short>(HIWORD(range));
-  const int high = static_cast<short>(LOWORD(range));
-  std::wstring digits = std::to_wstring(high > low ? high : low);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, L",");
-  return digits;
-}
-
 int ClientWidth(HWND control) {
   RECT rect{};
   ::GetClientRect(control, &rect);
   return rect.right - rect.left;
+}
+
+DWORD_PTR Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+  DWORD_PTR result = 0;
+  ::SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kTimeoutMs, &result);
+  return result;
+}
+
+// Where the edit draws its first character with the caret put at `caret` and
+// scrolled into view, as the user's keys put it there.
+int FirstCharacterAt(HWND edit, WPARAM caret) {
+  Send(edit, EM_SETSEL, caret, static_cast<LPARAM>(caret));
+  Send(edit, EM_SCROLLCARET);
+  return static_cast<short>(LOWORD(Send(edit, EM_POSFROMCHAR, 0)));
+}
+
+// The ends of the up-down's range (the design's) as its edit shows them, each
+// one that the edit cannot show whole: with the caret after the last
+// character, the first one has scrolled away. The position is put back.
+std::vector<std::string> CutSpinnerEnds(HWND upDown, HWND edit, const config::Setting& row) {
+  std::vector<std::string> cut;
+  const auto position = static_cast<LPARAM>(Send(upDown, UDM_GETPOS32));
+  for (const std::int32_t end : {row.min, row.max}) {
+    Send(upDown, UDM_SETPOS32, 0, end);
+    const std::string text = TextOf(edit);
+    const int unscrolled = FirstCharacterAt(edit, 0);
+    const int atEnd = FirstCharacterAt(edit, Send(edit, WM_GETTEXTLENGTH));
+    FirstCharacterAt(edit, 0);
+    if (atEnd != unscrolled) cut.push_back(text);
+  }
+  Send(upDown, UDM_SETPOS32, 0, position);
+  return cut;
 }
 
 void Layout(HWND main, int pixelsPerInch) {
@@ -402,8 +422,13 @@ void Layout(HWND main, int pixelsPerInch) {
           placed.push_back({itemName, name + "[]", itemRect, nullptr});
         }
         break;
-      case Kind::Edit:
       case Kind::UpDown:
+        for (const std::string& text : CutSpinnerEnds(control, ControlNamed(main, kLayout[index - 1].name),
+                                                      design::SettingOf(part))) {
+          Print(std::string(kLayout[index - 1].name) + " cuts \"" + text + "\"");
+        }
+        break;
+      case Kind::Edit:
       case Kind::TrackBar:
         break;
     }
@@ -421,20 +446,6 @@ void Layout(HWND main, int pixelsPerInch) {
         Print(placed[a].name + " overlaps " + placed[b].name);
       }
     }
-  }
-}
-
-void SpinnerRoom(HWND main) {
-  const Measure measure(ScreenDensity());
-  for (std::size_t index = 1; index < std::size(kLayout); ++index) {
-    if (kLayout[index].kind != Kind::UpDown) continue;
-    HWND edit = ControlNamed(main, kLayout[index - 1].name);
-    DWORD_PTR margins = 0;
-    ::SendMessageTimeoutW(edit, EM_GETMARGINS, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &margins);
-    const int room = ClientWidth(edit) - LOWORD(margins) - HIWORD(margins);
-    Print(std::string(kLayout[index - 1].name) + " " +
-          std::to_string(measure.Width(WidestValue(ControlNamed(main, kLayout[index].name)))) + " " +
-          std::to_string(room));
   }
 }
 
@@ -517,7 +528,7 @@ bool Insert(HWND control, std::string_view how, const std::wstring& text) {
 int Usage() {
   std::fputs("usage: probe text NAME | rect NAME [ITEM] | client | focus | tab-order | default-button | windows | "
              "window HANDLE | texts HANDLE | active | monitor | state main|application | restore | close | layout [PPI] | places | "
-             "change-density PPI | spinner-room | insert HOW NAME TEXT\n",
+             "change-density PPI | insert HOW NAME TEXT\n",
              stderr);
   return 1;
 }
@@ -608,8 +619,6 @@ int main(int argc, char** argv) {
     const bool inserted = wide && count == 5 && Insert(ControlNamed(main, argv[3]), argv[2], wide[4]);
     ::LocalFree(wide);
     if (!inserted) return 1;
-  } else if (question == "spinner-room" && argc == 2) {
-    SpinnerRoom(main);
   } else if (question == "restore" && argc == 2) {
     HWND application = ApplicationOf(main);
     if (!application || !::PostMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0)) return 1;
