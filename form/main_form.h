@@ -1,7 +1,7 @@
 #pragma once
 // The main window's behaviour, written once for every front end: the five
 // handlers and the load and save they call. It talks to the window only
-// through View (form/view.h), so that ui/ (Qt), win32/ and the display-free
+// through View (form/view.h), so that qt/, win32/ and the headless
 // front end merely build their widgets from the design rows and plumb events
 // here. Errors inside a handler end the handler and go to the exception
 // display; none leaves it.

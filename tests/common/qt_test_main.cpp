@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/qt/qt_application.h"
+#include "qt/application_setup.h"
 
 namespace {
 

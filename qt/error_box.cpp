@@ -1,0 +1,24 @@
+#include "qt/error_box.h"
+
+#include <QMessageBox>
+#include <QString>
+
+#include "startup/error_box_text.h"
+#include "qt/dialogs.h"
+
+namespace app {
+
+std::unique_ptr<QMessageBox> MakeErrorBox(const std::string& text) {
+  auto box = std::make_unique<QMessageBox>(
+      QMessageBox::Critical, QString::fromUtf8(kErrorBoxTitle.data(), static_cast<qsizetype>(kErrorBoxTitle.size())),
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, nullptr);
+  box->setWindowModality(Qt::ApplicationModal);
+  return box;
+}
+
+void ShowErrorBox(const std::string& text) {
+  if (ui::UnseenPlatform()) return;
+  MakeErrorBox(text)->exec();
+}
+
+}  // namespace app

@@ -1,0 +1,93 @@
+#include "qt/run_editor.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+
+#include "startup/startup_sequence.h"
+#include "linux/display.h"
+#include "linux/editor_state_location.h"
+#include "linux/player_name_arguments.h"
+#include "qt/editor_window.h"
+#include "qt/error_box.h"
+#include "qt/application_setup.h"
+#include "qt/signal_loop.h"
+#include "qt/unseen_window.h"
+#include "platform/process.h"
+#include "qt/application.h"
+#include "qt/main_window.h"
+
+namespace app {
+namespace {
+
+// What the start-up sequence takes from Qt.
+class QtFrontEnd final : public FrontEnd {
+ public:
+  explicit QtFrontEnd(std::string programName) : programName_(std::move(programName)) {}
+
+  EditorWindow& CreateMainForm() override {
+    form_.emplace();
+    window_.emplace(*form_);
+    return *window_;
+  }
+
+  void RequestTermination() override { ui::Application::Instance().Terminate(); }
+
+  // Showing the window runs FormShow, which loads the remembered file; X11 asks
+  // for no particular way of showing the first window, so it opens normally.
+  // Where nobody could ever end the loop, it does not run: false, after
+  // printing why.
+  bool RunMainLoop() override {
+    form_->ShowMainForm();
+    auto& application = ui::Application::Instance();
+    const bool terminationPending = application.TerminateRequested() || TerminationSignals::Caught();
+    if (const auto why = WhyNobodyCouldEndTheRun(*form_, terminationPending)) {
+      std::fprintf(stderr, "%s: %s\n", programName_.c_str(), why->c_str());
+      return false;
+    }
+    application.Run();
+    return true;
+  }
+
+  void ShowErrorBox(const std::string& text) override { app::ShowErrorBox(text); }
+
+ private:
+  std::string programName_;
+  std::optional<TMainForm> form_;
+  std::optional<QtEditorWindow> window_;
+};
+
+}  // namespace
+
+int RunEditor(int argc, char** argv, TerminationSignals& terminationSignals) {
+  const std::string executable = platform::ExecutablePath();
+  const std::string programName(platform::FileNameOf(executable));
+  const auto stateFile = EditorStateFile();
+  if (!stateFile) {
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), kNoStateFolderMessage);
+    return 1;
+  }
+  PreparedDisplay display = PrepareDisplay();
+  if (display.failure) {
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), display.failure->c_str());
+    return 1;
+  }
+
+  // Qt sees the program's name only, so it never takes one of its own options
+  // out of the player name.
+  static char fallbackName[] = "ferrowick-config";
+  char* qtArgv[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
+  int qtArgc = 1;
+  QApplication application(qtArgc, qtArgv);
+  display.probe.reset();  // Qt holds its own connection now
+  EndRunOnSignal(terminationSignals);
+  SetUpQtApplication();
+
+  QtFrontEnd frontEnd(programName);
+  return RunStartupSequence(frontEnd, Location(*stateFile), PlayerNameArguments(argc, argv));
+}
+
+}  // namespace app

@@ -1,0 +1,14 @@
+#pragma once
+// The Qt front end's entry: the display, signals and the Qt application object
+// first, then the start-up sequence every front end shares
+// (startup/startup_sequence.h) with Qt's window, loop and error box.
+
+namespace app {
+
+class TerminationSignals;
+
+// Runs the editor, its run ended by terminationSignals as by closing the
+// window; returns the process exit code.
+int RunEditor(int argc, char** argv, TerminationSignals& terminationSignals);
+
+}  // namespace app

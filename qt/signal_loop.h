@@ -1,0 +1,18 @@
+#pragma once
+// The termination signals (linux/termination_signals.h) in Qt's loops.
+
+#include "linux/termination_signals.h"
+
+namespace app {
+
+// Once QApplication exists. From then on a caught signal, one caught before
+// included, is taken in the next pass of whichever event loop runs: every
+// modal dialog is cancelled, since nobody is left to answer it, and
+// termination is requested.
+void EndRunOnSignal(TerminationSignals& termination);
+
+// Cancels the open modal dialogs, innermost first; each one's exec() returns
+// as soon as its own loop runs again.
+void CancelModalDialogs();
+
+}  // namespace app
