@@ -1,6 +1,6 @@
 # Installs the build into a scratch prefix and checks that every file of an
 # installed copy lands where desktops, AppStream and man look for it.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPPSTREAM_ID=... -P check_install.cmake
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPPSTREAM_ID=... -DLIBDIR=... -P check_install.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
   RESULT_VARIABLE failed OUTPUT_QUIET)
@@ -9,6 +9,7 @@ if(failed)
 endif()
 set(expected
   bin/ferrowick-config
+  ${LIBDIR}/ferrowick-config/ferrowick-config-qt.so
   share/applications/${APPSTREAM_ID}.desktop
   share/metainfo/${APPSTREAM_ID}.metainfo.xml
   share/icons/hicolor/scalable/apps/ferrowick-config.svg
@@ -47,4 +48,13 @@ foreach(line "<launchable type=\"desktop-id\">${APPSTREAM_ID}.desktop</launchabl
     message(FATAL_ERROR "the AppStream metadata lacks ${line}")
   endif()
 endforeach()
+
+# The installed executable finds its window's module: on a platform nobody
+# sees, the window shows and the run ends with the line that says so.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${PREFIX}/bin/ferrowick-config
+  ERROR_VARIABLE said OUTPUT_QUIET RESULT_VARIABLE code)
+string(FIND "${said}" "nobody can choose one on the offscreen platform" at)
+if(NOT code EQUAL 1 OR at EQUAL -1)
+  message(FATAL_ERROR "the installed editor did not show its window (exit code ${code}):\n${said}")
+endif()
 file(REMOVE_RECURSE ${PREFIX})

@@ -3,6 +3,8 @@
 // gives the same files, messages and exit codes whether Qt's offscreen
 // platform is asked for or no display is set at all.
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "editor_test.h"
@@ -24,10 +26,24 @@ class DisplayFreeTest : public EditorTest, public ::testing::WithParamInterface<
     // Either would print as soon as Qt loaded a platform or looked up a font.
     environment.push_back("QT_DEBUG_PLUGINS=1");
     environment.push_back("FC_DEBUG=1");
+    // The dynamic loader names every library it loads in a file of its own.
+    environment.push_back("LD_DEBUG=libs");
+    environment.push_back("LD_DEBUG_OUTPUT=" + loaderLog);
     Start({.arguments = arguments, .screen = Screen::None, .extraEnvironment = environment});
   }
 
+  // What the loader wrote for the run's process, "<loaderLog>.<pid>", beside
+  // the copy's folder.
+  std::string LoadedLibraries() {
+    std::string text;
+    for (const auto& entry : std::filesystem::directory_iterator(Path(".."))) {
+      if (entry.path().filename().string().starts_with("loader.")) text += ReadFile(entry.path().string());
+    }
+    return text;
+  }
+
   std::string game = Path("game.cfg");
+  std::string loaderLog = Path("../loader");
 };
 
 TEST_P(DisplayFreeTest, WritesTheNameWithoutStartingAnyToolkit) {
@@ -40,6 +56,10 @@ TEST_P(DisplayFreeTest, WritesTheNameWithoutStartingAnyToolkit) {
   EXPECT_EQ(ErrorOutput(), "");
   EXPECT_EQ(ReadFile(game), "[player]\r\nname = Taro\r\n\r\n[sound]\r\nvolume_bgm = 7\r\n\r\n");
   EXPECT_EQ(ReadFile(StateFile()), StateFileText(-3000, 5000, game)) << "the position is kept exactly";
+  const std::string loaded = LoadedLibraries();
+  EXPECT_NE(loaded.find("libc.so"), std::string::npos) << "the loader reported nothing";
+  EXPECT_EQ(loaded.find("libQt"), std::string::npos) << "a Qt library was loaded";
+  EXPECT_EQ(loaded.find("ferrowick-config-qt"), std::string::npos) << "the window's module was loaded";
 }
 
 // The remembered file loads when the window would be shown: its error goes to

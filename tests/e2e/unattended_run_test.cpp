@@ -2,6 +2,9 @@
 // the window: a run that would wait for a user ends by itself, says why in one
 // line, exits with 1 and leaves both files as they were.
 
+#include <algorithm>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "editor_test.h"
@@ -77,6 +80,25 @@ TEST_F(UnattendedWindowTest, NoNameEndsWithExitCodeOne) {
             "platform; nothing was written\n");
   EXPECT_EQ(ReadFile(game), kConfig);
   EXPECT_EQ(ReadFile(StateFile()), state);
+}
+
+// A copy without its window's module still says what went wrong, and touches
+// nothing.
+TEST_F(UnattendedWindowTest, AMissingWindowModuleIsOneLineAndExitCodeOne) {
+  WriteFile(game, kConfig);
+  const auto state = StateFileText(10, 20, game);
+  WriteFile(StateFile(), state);
+  std::filesystem::remove(Path("ferrowick-config-qt.so"));
+
+  Start({.screen = Screen::Offscreen});
+
+  EXPECT_EQ(WaitForExit(), 1);
+  const std::string said = ErrorOutput();
+  EXPECT_TRUE(said.starts_with("ferrowick-config: the window cannot be shown: ")) << said;
+  EXPECT_NE(said.find("ferrowick-config-qt.so"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(ReadFile(StateFile()), state);
+  EXPECT_EQ(ReadFile(game), kConfig);
 }
 
 TEST_F(UnattendedWindowTest, TheMinimalPlatformIsTreatedAlike) {
