@@ -14,7 +14,7 @@ command -v hyperfine >/dev/null || { apt-get update -qq && apt-get install -y -q
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$build/ferrowick-config" "$build/ferrowick-config-qt.so" "$work/"
+cp "$build/ferrowick-config" "$build/ferrowick-config-window" "$work/"
 write_sample_files
 
 export QT_QPA_PLATFORM=offscreen

@@ -12,7 +12,18 @@ using path_syntax::IsFolderSeparator;
 // Separators of the command line: the blank and every control character below it.
 bool IsSeparator(char c) { return c >= 1 && c <= 32; }
 
+std::string& StartedAs() {
+  static std::string path;
+  return path;
+}
+
 }  // namespace
+
+std::string ExecutablePath() {
+  return StartedAs().empty() ? path_syntax::SystemExecutablePath() : StartedAs();
+}
+
+void RunAs(std::string executablePath) { StartedAs() = std::move(executablePath); }
 
 std::string EditorStateFileName(std::string_view executablePath) {
   // The last dot counts only when no folder separator follows it.

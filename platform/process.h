@@ -9,8 +9,13 @@
 
 namespace platform {
 
-// The running executable's full path, as the system reports it.
+// The running executable's full path, as the system reports it, or the one
+// given to RunAs.
 std::string ExecutablePath();
+
+// For a program that another one replaced itself with (execv) to run as the
+// one the user started: from now on ExecutablePath gives executablePath.
+void RunAs(std::string executablePath);
 
 // The path with its last extension replaced by ".ini" (or ".ini" appended when
 // the file name has none); a dot in a folder name is never an extension.

@@ -18,9 +18,7 @@ bool IsFolderSeparator(char c) { return c == '/'; }
 // trail byte either, so code-page names come out the same.)
 std::size_t CharacterLength(std::string_view, std::size_t) { return 1; }
 
-}  // namespace path_syntax
-
-std::string ExecutablePath() {
+std::string SystemExecutablePath() {
   if (auto path = ReadSymbolicLink("/proc/self/exe")) return *path;
   // No /proc (or it failed us): the name the kernel started the program by,
   // made absolute. Never an empty path, which would put the editor state file
@@ -32,6 +30,8 @@ std::string ExecutablePath() {
   if (!System().getcwd(folder.data(), folder.size())) return {};
   return folder.c_str() + std::string("/") + started;
 }
+
+}  // namespace path_syntax
 
 // The command line arrives split, as argv.
 std::optional<std::string> SystemCommandLine() { return std::nullopt; }

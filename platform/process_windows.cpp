@@ -14,9 +14,7 @@ bool IsFolderSeparator(char c) { return c == '\\' || c == ':'; }
 // Paths are UTF-8, where no byte of a longer character is a separator or a dot.
 std::size_t CharacterLength(std::string_view, std::size_t) { return 1; }
 
-}  // namespace path_syntax
-
-std::string ExecutablePath() {
+std::string SystemExecutablePath() {
   // The buffer grows until the whole path fits, however long.
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -29,6 +27,8 @@ std::string ExecutablePath() {
     path.resize(path.size() * 2);
   }
 }
+
+}  // namespace path_syntax
 
 std::optional<std::string> SystemCommandLine() {
   // The wide line holds every character the player typed; the ANSI one would

@@ -1,6 +1,6 @@
 # Installs the build into a scratch prefix and checks that every file of an
 # installed copy lands where desktops, AppStream and man look for it.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPPSTREAM_ID=... -DLIBDIR=... -P check_install.cmake
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPPSTREAM_ID=... -DLIBEXECDIR=... -P check_install.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
   RESULT_VARIABLE failed OUTPUT_QUIET)
@@ -9,7 +9,7 @@ if(failed)
 endif()
 set(expected
   bin/ferrowick-config
-  ${LIBDIR}/ferrowick-config/ferrowick-config-qt.so
+  ${LIBEXECDIR}/ferrowick-config/ferrowick-config-window
   share/applications/${APPSTREAM_ID}.desktop
   share/metainfo/${APPSTREAM_ID}.metainfo.xml
   share/icons/hicolor/scalable/apps/ferrowick-config.svg
@@ -49,7 +49,7 @@ foreach(line "<launchable type=\"desktop-id\">${APPSTREAM_ID}.desktop</launchabl
   endif()
 endforeach()
 
-# The installed executable finds its window's module: on a platform nobody
+# The installed executable finds its window program: on a platform nobody
 # sees, the window shows and the run ends with the line that says so.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${PREFIX}/bin/ferrowick-config
   ERROR_VARIABLE said OUTPUT_QUIET RESULT_VARIABLE code)

@@ -59,7 +59,6 @@ TEST_P(DisplayFreeTest, WritesTheNameWithoutStartingAnyToolkit) {
   const std::string loaded = LoadedLibraries();
   EXPECT_NE(loaded.find("libc.so"), std::string::npos) << "the loader reported nothing";
   EXPECT_EQ(loaded.find("libQt"), std::string::npos) << "a Qt library was loaded";
-  EXPECT_EQ(loaded.find("ferrowick-config-qt"), std::string::npos) << "the window's module was loaded";
 }
 
 // The remembered file loads when the window would be shown: its error goes to

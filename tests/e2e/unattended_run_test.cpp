@@ -82,20 +82,20 @@ TEST_F(UnattendedWindowTest, NoNameEndsWithExitCodeOne) {
   EXPECT_EQ(ReadFile(StateFile()), state);
 }
 
-// A copy without its window's module still says what went wrong, and touches
+// A copy without its window program still says what went wrong, and touches
 // nothing.
-TEST_F(UnattendedWindowTest, AMissingWindowModuleIsOneLineAndExitCodeOne) {
+TEST_F(UnattendedWindowTest, AMissingWindowProgramIsOneLineAndExitCodeOne) {
   WriteFile(game, kConfig);
   const auto state = StateFileText(10, 20, game);
   WriteFile(StateFile(), state);
-  std::filesystem::remove(Path("ferrowick-config-qt.so"));
+  std::filesystem::remove(Path("ferrowick-config-window"));
 
   Start({.screen = Screen::Offscreen});
 
   EXPECT_EQ(WaitForExit(), 1);
   const std::string said = ErrorOutput();
   EXPECT_TRUE(said.starts_with("ferrowick-config: the window cannot be shown: ")) << said;
-  EXPECT_NE(said.find("ferrowick-config-qt.so"), std::string::npos) << said;
+  EXPECT_NE(said.find("ferrowick-config-window"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_EQ(ReadFile(StateFile()), state);
   EXPECT_EQ(ReadFile(game), kConfig);

@@ -10,8 +10,8 @@
 #include <set>
 #include <stdexcept>
 
-#ifndef E2E_WINDOW_MODULE
-#error "E2E_WINDOW_MODULE must name the built window module"
+#ifndef E2E_WINDOW_PROGRAM
+#error "E2E_WINDOW_PROGRAM must name the built window program"
 #endif
 #ifndef E2E_EDITOR_EXECUTABLE
 #error "E2E_EDITOR_EXECUTABLE must name the built editor"
@@ -31,10 +31,12 @@ EditorTest::EditorTest() {
   fs::create_directory(root_ / "app");
   fs::create_directories(root_ / "home" / "runtime");
   fs::permissions(root_ / "home" / "runtime", fs::perms(0700));
-  // A portable copy: the executable and the window's module beside it.
+  // A portable copy: the executable and the window program beside it.
   fs::copy_file(E2E_EDITOR_EXECUTABLE, Executable());
-  fs::copy_file(E2E_WINDOW_MODULE, root_ / "app" / fs::path(E2E_WINDOW_MODULE).filename());
+  const fs::path window = root_ / "app" / fs::path(E2E_WINDOW_PROGRAM).filename();
+  fs::copy_file(E2E_WINDOW_PROGRAM, window);
   fs::permissions(Executable(), fs::perms(0755));
+  fs::permissions(window, fs::perms(0755));
 }
 
 EditorTest::~EditorTest() {
@@ -72,9 +74,9 @@ std::string EditorTest::ReadFile(const std::string& path) {
 std::string EditorTest::Listing() const {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(root_ / "app")) {
-    // The window's module is part of the copy, as the executable is, but
+    // The window program is part of the copy, as the executable is, but
     // only the executable stands for the copy in a listing.
-    if (entry.path().filename() != fs::path(E2E_WINDOW_MODULE).filename()) names.insert(entry.path().filename());
+    if (entry.path().filename() != fs::path(E2E_WINDOW_PROGRAM).filename()) names.insert(entry.path().filename());
   }
   std::string text;
   for (const auto& name : names) text += name + ";";
