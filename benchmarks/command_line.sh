@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Command-line mode without a display, writing a name into a 1 KB file,
-# against two floors: a program that links the same Qt libraries and returns at
-# once (what loading them costs), and `git config --file FILE player.name NAME`
-# (a small tool doing the same kind of edit). Instructions are counted with
-# callgrind, which does not depend on what else the machine is doing; wall
-# times with hyperfine, with fsync neutralised by eatmydata for all three (git
-# does not flush a config file; the editor must). Then the same run on a
+# against `git config --file FILE player.name NAME` (a small tool doing the
+# same kind of edit). Instructions are counted with callgrind, which does not
+# depend on what else the machine is doing; wall times with hyperfine, with
+# fsync neutralised by eatmydata for both (git does not flush a config file;
+# the editor must). Then the same run on a
 # 64 MB file against the floor of a rewrite, by time and peak memory (see
 # below). A comparison whose tool is missing is skipped.
 # Usage: benchmarks/command_line.sh [build-dir]   (default: build)
@@ -25,7 +24,6 @@ echo "configuration file: $(stat -c %s "$work/config.cfg") bytes"
 # No display: the display-free front end.
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 editor=("$work/ferrowick-config" Taro)
-empty=("$build/empty_program")
 git=(git config --file "$work/git.cfg" player.name Taro)
 
 if command -v valgrind >/dev/null; then
@@ -34,12 +32,9 @@ if command -v valgrind >/dev/null; then
       awk '/Collected/ { print $NF }'
   }
   e=$(instructions "${editor[@]}")
-  b=$(instructions "${empty[@]}")
-  awk -v e="$e" -v b="$b" \
-    'BEGIN { printf "instructions: editor %d, empty Qt program %d, ratio %.2f\n", e, b, e / b }'
   if command -v git >/dev/null; then
     g=$(instructions "${git[@]}")
-    awk -v e="$e" -v g="$g" 'BEGIN { printf "instructions: git config %d, editor / git %.1f\n", g, e / g }'
+    awk -v e="$e" -v g="$g" 'BEGIN { printf "instructions: editor %d, git config %d, editor / git %.2f\n", e, g, e / g }'
   else
     echo "git not found: the comparison with git config is skipped"
   fi
@@ -51,7 +46,7 @@ if ! command -v hyperfine >/dev/null || ! command -v eatmydata >/dev/null; then
   apt-get install -y -qq hyperfine eatmydata >/dev/null 2>&1 || true
 fi
 if command -v hyperfine >/dev/null && command -v eatmydata >/dev/null; then
-  commands=(-n editor "eatmydata ${editor[*]}" -n empty-qt-program "eatmydata ${empty[*]}")
+  commands=(-n editor "eatmydata ${editor[*]}")
   command -v git >/dev/null && commands+=(-n git-config "eatmydata ${git[*]}")
   hyperfine -N --warmup 10 --runs 200 --export-csv "$work/result.csv" "${commands[@]}" >/dev/null 2>&1
   # Columns: command,mean,stddev,median,user,system,min,max (seconds).

@@ -2,6 +2,7 @@
 // The window's rules that are not handlers, each written once for every front
 // end: pure functions of design data and of what a front end measures.
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <optional>
@@ -142,22 +143,52 @@ inline constexpr int kNarrowestStretch = 50;
 // measure(stretch) gives the TextFit with the edit's font at stretch; a
 // narrower stretch never needs more room than a wider one. Where the value
 // fits at 100 the face stays as it is, so the design face is never narrowed
-// where it is installed. Otherwise the widest stretch that fits is found by
-// halving the range down to kNarrowestStretch, which is taken when even that
-// does not fit. Halving, not the ratio of room to need, since glyph widths
-// round to whole pixels and a system may narrow a font only in whole-pixel
-// steps of its average width. The last stretch measured is the one returned.
+// where it is installed. Otherwise the widest stretch that fits is searched
+// down to kNarrowestStretch, which is taken when even that does not fit.
+// Widths scale nearly in proportion, so the search first tries where the
+// widths measured so far say the value just fills the room, and the stretch
+// above it: twice at most, since each stretch tried costs a font of its own
+// and this settles it in most faces. Where rounding moved the boundary
+// further (glyph widths round to whole pixels, and a system may narrow a font
+// only in whole-pixel steps of its average width), halving finds it. The
+// last stretch measured is the one returned.
 template <typename Measure>
 int NumericStretch(Measure&& measure) {
   int measured = 100;
+  TextFit fit{};
   const auto fits = [&](int stretch) {
     measured = stretch;
-    const TextFit fit = measure(stretch);
+    fit = measure(stretch);
     return fit.needed <= fit.room;
   };
   if (fits(100)) return 100;
   int narrow = kNarrowestStretch;  // fits, or is the narrowest there is
   int wide = 100;                  // does not fit
+  int wideNeeds = fit.needed;
+  // The width measured at a stretch that fits; before any, none at stretch 0.
+  int fitting = 0;
+  int fittingNeeds = 0;
+  for (int guesses = 0; guesses < 2 && wide - narrow > 1; ++guesses) {
+    const int guess = wideNeeds > fittingNeeds
+                          ? fitting + (fit.room - fittingNeeds) * (wide - fitting) / (wideNeeds - fittingNeeds)
+                          : narrow;
+    const int tried = std::clamp(guess, narrow + 1, wide - 1);
+    if (!fits(tried)) {
+      wide = tried;
+      wideNeeds = fit.needed;
+      continue;
+    }
+    narrow = fitting = tried;
+    fittingNeeds = fit.needed;
+    if (narrow + 1 == wide) break;
+    if (!fits(narrow + 1)) {
+      wide = narrow + 1;
+      wideNeeds = fit.needed;
+      break;
+    }
+    narrow = fitting = narrow + 1;
+    fittingNeeds = fit.needed;
+  }
   while (wide - narrow > 1) {
     const int middle = (narrow + wide) / 2;
     (fits(middle) ? narrow : wide) = middle;

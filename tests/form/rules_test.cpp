@@ -246,14 +246,14 @@ TEST(NumericStretch, NarrowsOnlyWhatDoesNotFitAndNoFurtherThanItNeeds) {
       {"fits to the pixel", [](int s) { return Proportional(25, 25, s); }, 100, {100}},
       {"nothing to show", [](int s) { return Proportional(0, 25, s); }, 100, {100}},
       {"widths in proportion: the widest stretch that fits", [](int s) { return Proportional(33, 24, s); }, 72,
-       {100, 75, 62, 68, 71, 73, 72}},
+       {100, 72, 73, 72}},
       {"narrowed glyphs round up: measured again at the stretch taken",
-       [](int s) { return Proportional(33, 24, s, 1); }, 69, {100, 75, 62, 68, 71, 69, 70, 69}},
-      {"whole-pixel steps: the widest step that fits", WholePixelSteps, 58, {100, 75, 62, 56, 59, 57, 58}},
+       [](int s) { return Proportional(33, 24, s, 1); }, 69, {100, 72, 69, 70, 69}},
+      {"whole-pixel steps: the widest step that fits", WholePixelSteps, 58, {100, 71, 68, 59, 54, 56, 57, 58}},
       {"a width that no stretch changes stops at the narrowest", [](int) { return form::TextFit{40, 24}; }, 50,
-       {100, 75, 62, 56, 53, 51, 50}},
+       {100, 60, 51, 50}},
       {"no room at all: the narrowest", [](int s) { return Proportional(30, 0, s); }, 50,
-       {100, 75, 62, 56, 53, 51, 50}},
+       {100, 51, 50}},
   };
   for (const auto& c : cases) {
     std::vector<int> measured;
