@@ -114,7 +114,14 @@ void WriteSpaced(const std::string& fileName, const IniDocument& doc) {
   platform::ReplaceFileContent(fileName, doc.SpacedText());
 }
 
-void SaveAllSettings(const std::string& fileName, const SettingControls& controls, char decimalSeparator) {
+}  // namespace
+
+void LoadConfigFile(const std::string& fileName, SettingControls& controls, char decimalSeparator) {
+  const IniDocument doc = IniDocument::Open(fileName);
+  for (const Setting& row : kSettings) LoadRow(doc, row, controls, decimalSeparator);
+}
+
+void SaveConfigFile(const std::string& fileName, const SettingControls& controls, char decimalSeparator) {
   IniDocument doc = IniDocument::Open(fileName);
   for (const Setting& row : kSettings) SaveRow(doc, row, controls, decimalSeparator);
   WriteSpaced(fileName, doc);
@@ -127,23 +134,5 @@ void SavePlayerName(const std::string& fileName, std::string_view playerName) {
   WriteSpaced(fileName, doc);
 }
 
-}  // namespace
-
-void LoadConfigFile(const std::string& fileName, SettingControls& controls, char decimalSeparator) {
-  const IniDocument doc = IniDocument::Open(fileName);
-  for (const Setting& row : kSettings) LoadRow(doc, row, controls, decimalSeparator);
-}
-
-void SaveConfigFile(const std::string& fileName, SaveMode mode, std::string_view playerName,
-                    const SettingControls& controls, char decimalSeparator) {
-  switch (mode) {
-    case SaveMode::Full:
-      SaveAllSettings(fileName, controls, decimalSeparator);
-      return;
-    case SaveMode::NameOnly:
-      SavePlayerName(fileName, playerName);
-      return;
-  }
-}
 
 }  // namespace config

@@ -15,14 +15,11 @@ namespace config {
 // their new values).
 void LoadConfigFile(const std::string& fileName, SettingControls& controls, char decimalSeparator);
 
-// What a save writes: every row from the controls (the write button), or the
-// player name alone (command-line mode), which reads no control.
-enum class SaveMode { Full, NameOnly };
+// Saves every row from the controls (the write button). Writes the spaced
+// form, keeping every other section and entry; creates a missing file.
+void SaveConfigFile(const std::string& fileName, const SettingControls& controls, char decimalSeparator);
 
-// Saves as mode says; playerName counts only for the name-only save. Writes
-// the spaced form, keeping every other section and entry; creates a missing
-// file.
-void SaveConfigFile(const std::string& fileName, SaveMode mode, std::string_view playerName,
-                    const SettingControls& controls, char decimalSeparator);
+// Saves the player name alone (command-line mode), as SaveConfigFile writes.
+void SavePlayerName(const std::string& fileName, std::string_view playerName);
 
 }  // namespace config

@@ -58,8 +58,8 @@ void MainForm::LoadConfigFile(const std::string& FileName) {
   config::LoadConfigFile(FileName, view_, platform::DecimalSeparator());
 }
 
-void MainForm::SaveConfigFile(const std::string& FileName, config::SaveMode mode, std::string_view PlayerName) {
-  config::SaveConfigFile(FileName, mode, PlayerName, view_, platform::DecimalSeparator());
+void MainForm::SaveConfigFile(const std::string& FileName) {
+  config::SaveConfigFile(FileName, view_, platform::DecimalSeparator());
 }
 
 void MainForm::FormCreate() {
@@ -97,7 +97,7 @@ void MainForm::SetConfigFileNameButtonClick() {
 void MainForm::SaveConfigFileButtonClick() {
   ShowingErrors([this] {
     if (!OpenDialog.FileName.empty()) {
-      SaveConfigFile(OpenDialog.FileName, config::SaveMode::Full);
+      SaveConfigFile(OpenDialog.FileName);
       return;
     }
     // The exclamation sound, although the box shows the error icon; the box

@@ -34,7 +34,7 @@ class MainForm {
   // controls. Throws the load's errors.
   void LoadConfigFile(const std::string& FileName);
   // PlayerName counts only for the name-only save. Throws the save's errors.
-  void SaveConfigFile(const std::string& FileName, config::SaveMode mode, std::string_view PlayerName = {});
+  void SaveConfigFile(const std::string& FileName);
 
   // The handlers. FormShow and the click handlers show any error they meet.
   // FormCreate sets the captions: the design's and the application title.

@@ -83,9 +83,6 @@ class HeadlessFrontEnd final : public FrontEnd, public EditorWindow {
   std::vector<form::Screen> Screens() const override { return {}; }
   form::Frame Frame() const override { return {}; }
   std::string& ConfigFileName() override { return form_.OpenDialog.FileName; }
-  void SavePlayerName(const std::string& fileName, const std::string& playerName) override {
-    form_.SaveConfigFile(fileName, config::SaveMode::NameOnly, playerName);
-  }
 
  private:
   std::string programName_;

@@ -37,9 +37,6 @@ class QtEditorWindow final : public EditorWindow {
     return {frame.width(), frame.height(), form_.style()->pixelMetric(QStyle::PM_TitleBarHeight)};
   }
   std::string& ConfigFileName() override { return form_.OpenDialog.FileName; }
-  void SavePlayerName(const std::string& fileName, const std::string& playerName) override {
-    form_.SaveConfigFile(fileName, config::SaveMode::NameOnly, playerName);
-  }
 
  private:
   TMainForm& form_;

@@ -6,6 +6,7 @@
 #include "startup/command_line.h"
 #include "startup/editor_state_file.h"
 #include "startup/error_box_text.h"
+#include "config/config_file.h"
 #include "platform/errors.h"
 #include "platform/process.h"
 
@@ -35,7 +36,7 @@ void ProcessCommandLine(FrontEnd& frontEnd, EditorWindow& window, const std::vec
                         bool& terminating) {
   RunCommandLineMode(
       window.ConfigFileName(), arguments,
-      [&window](const std::string& fileName, const std::string& name) { window.SavePlayerName(fileName, name); },
+      [](const std::string& fileName, const std::string& name) { config::SavePlayerName(fileName, name); },
       [&frontEnd, &terminating] {
         terminating = true;
         frontEnd.RequestTermination();

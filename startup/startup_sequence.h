@@ -31,8 +31,6 @@ class EditorWindow {
   virtual form::Frame Frame() const = 0;
   // OpenDialog.FileName: the current configuration file; empty when none.
   virtual std::string& ConfigFileName() = 0;
-  // The name-only save of command-line mode.
-  virtual void SavePlayerName(const std::string& fileName, const std::string& playerName) = 0;
 };
 
 class FrontEnd {

@@ -54,9 +54,6 @@ class Win32EditorWindow final : public app::EditorWindow {
             ::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYFRAME)};
   }
   std::string& ConfigFileName() override { return form_.OpenDialog.FileName; }
-  void SavePlayerName(const std::string& fileName, const std::string& playerName) override {
-    form_.SaveConfigFile(fileName, config::SaveMode::NameOnly, playerName);
-  }
 
  private:
   // The outer rectangle in screen pixels; minimized, the one it is restored to

@@ -54,10 +54,10 @@ class ConfigFileTest : public testing::Test {
     config::LoadConfigFile(path_, controls, separator);
   }
   void Save(const FakeControls& controls, char separator = '.') {
-    config::SaveConfigFile(path_, config::SaveMode::Full, {}, controls, separator);
+    config::SaveConfigFile(path_, controls, separator);
   }
   void SaveName(const FakeControls& controls, std::string_view name) {
-    config::SaveConfigFile(path_, config::SaveMode::NameOnly, name, controls, '.');
+    config::SavePlayerName(path_, name);
   }
 
   test_support::TempDir dir_;
@@ -332,7 +332,7 @@ TEST_F(ConfigFileTest, NameBytesTravelUnchanged) {
 TEST_F(ConfigFileTest, SaveIntoMissingFolderRaisesCreateErrorAndCreatesNothing) {
   const std::string missing = dir_ / "gone/config.cfg";
   try {
-    config::SaveConfigFile(missing, config::SaveMode::Full, {}, FakeControls{}, '.');
+    config::SaveConfigFile(missing, FakeControls{}, '.');
     FAIL() << "no error raised";
   } catch (const platform::EFCreateError& error) {
     EXPECT_EQ(error.message(), "ファイル " + missing + " を作成できません");

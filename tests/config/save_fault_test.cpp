@@ -187,7 +187,7 @@ struct Scene {
   // The save as the program makes it: the name-only save of a configuration
   // file, or the editor state file's open, clear, writes and plain save.
   void Save() const {
-    if (kind != Kind::StateFile) return config::SaveConfigFile(name, config::SaveMode::NameOnly, "new", NoControls(), '.');
+    if (kind != Kind::StateFile) return config::SavePlayerName(name, "new");
     auto doc = config::IniDocument::Open(name);
     doc.Clear();
     doc.WriteString("MainForm", "Left", "10");

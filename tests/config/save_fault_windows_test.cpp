@@ -221,7 +221,7 @@ struct Scene {
   // file, or the editor state file's open, clear, writes and plain save.
   void Save() const {
     if (kind != Kind::StateFile) {
-      return config::SaveConfigFile(name, config::SaveMode::NameOnly, "new", NoControls(), '.');
+      return config::SavePlayerName(name, "new");
     }
     auto doc = config::IniDocument::Open(name);
     doc.Clear();

@@ -117,11 +117,6 @@ TEST_F(MainFormTest, WriteWithAFileSavesEveryRowFromTheControls) {
   EXPECT_EQ(ReadBytes(fileA), test_support::WithEntry(test_support::DesignFullSave(), "volume_bgm", "33"));
 }
 
-TEST_F(MainFormTest, TheNameOnlySaveWritesTheNameAlone) {
-  form.SaveConfigFile(fileA, config::SaveMode::NameOnly, "Taro");
-  EXPECT_EQ(ReadBytes(fileA), "[player]\r\nname = Taro\r\n\r\n");
-}
-
 // Each handler ends at the error and shows it; nothing escapes.
 TEST_F(MainFormTest, ErrorsInTheHandlersGoToTheExceptionDisplay) {
   const std::string missing = folder / "gone/x.cfg";

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/config_file.h"
 #include "platform/errors.h"
 #include "common/temp_dir.h"
 #include "qt/main_window.h"
@@ -25,7 +26,7 @@ class CommandLineTest : public ::testing::Test {
     app::QtEditorWindow window(form);
     app::RunCommandLineMode(
         window.ConfigFileName(), arguments,
-        [&window](const std::string& fileName, const std::string& name) { window.SavePlayerName(fileName, name); },
+        [](const std::string& fileName, const std::string& name) { config::SavePlayerName(fileName, name); },
         [this] { ++terminationRequests; });
   }
 

@@ -29,7 +29,6 @@ class ScriptedFrontEnd final : public app::FrontEnd, public app::EditorWindow {
   std::vector<std::string> journal;
   std::vector<std::string> boxes;
   bool loopRuns = true;
-  bool failNameSave = false;
   // Where the user leaves the window while the loop runs.
   std::int32_t leftAtExit = 0, topAtExit = 0;
 
@@ -56,10 +55,6 @@ class ScriptedFrontEnd final : public app::FrontEnd, public app::EditorWindow {
   std::vector<form::Screen> Screens() const override { return screens; }
   form::Frame Frame() const override { return {600, 400, 25}; }
   std::string& ConfigFileName() override { return fileName_; }
-  void SavePlayerName(const std::string& fileName, const std::string& playerName) override {
-    journal.push_back("save " + playerName + " into " + fileName);
-    if (failNameSave) throw platform::EFCreateError(fileName);
-  }
 
  private:
   std::int32_t left_ = 0, top_ = 0;
@@ -145,21 +140,21 @@ TEST_F(StartupSequenceTest, UnreachablePlaceIsBroughtOnScreenOnlyWhenTheWindowIs
 // Command-line mode writes the name, asks to end, and the loop still runs once
 // before the state is stored.
 TEST_F(StartupSequenceTest, CommandLineModeSavesTheNameThenTheRunEndsInOrder) {
-  WriteBytes(stateFile, "[Settings]\r\nFilename=game.cfg\r\n");
+  const std::string game = folder / "game.cfg";
+  WriteBytes(game, "[player]\r\nname=Old\r\n[sound]\r\nvolume_bgm=7\r\n");
+  WriteBytes(stateFile, "[Settings]\r\nFilename=" + game + "\r\n");
 
   EXPECT_EQ(Run({"Taro", "ignored"}), 0);
 
-  EXPECT_EQ(frontEnd.journal, (std::vector<std::string>{"create", "move 100,100", "save Taro into game.cfg",
-                                                        "terminate", "loop with game.cfg", "move 0,0"}));
-  EXPECT_NE(ReadBytes(stateFile).find("Filename=game.cfg\r\n"), std::string::npos);
+  EXPECT_EQ(ReadBytes(game), "[player]\r\nname = Taro\r\n\r\n[sound]\r\nvolume_bgm = 7\r\n\r\n");
+  EXPECT_EQ(frontEnd.journal,
+            (std::vector<std::string>{"create", "move 100,100", "terminate", "loop with " + game, "move 0,0"}));
+  EXPECT_NE(ReadBytes(stateFile).find("Filename=" + game + "\r\n"), std::string::npos);
 }
 
 TEST_F(StartupSequenceTest, AnArgumentWithoutARememberedFileChangesNothing) {
   EXPECT_EQ(Run({"Taro"}), 0);
-  for (const auto& entry : frontEnd.journal) {
-    EXPECT_EQ(entry.rfind("save", 0), std::string::npos) << entry;
-    EXPECT_NE(entry, "terminate");
-  }
+  for (const auto& entry : frontEnd.journal) EXPECT_NE(entry, "terminate");
 }
 
 // An error escaping a step is shown once, nothing after it runs, exit code 1.
@@ -177,13 +172,13 @@ TEST_F(StartupSequenceTest, AnUnreadableStateFileEndsTheRunBeforeTheWindowShows)
 }
 
 TEST_F(StartupSequenceTest, AFailedNameSaveEndsTheRunWithoutTheLoopOrTheStateFile) {
-  const std::string state = "[Settings]\r\nFilename=game.cfg\r\n";
+  // No folder to write the file into.
+  const std::string state = "[Settings]\r\nFilename=" + (folder / "missing") + "/game.cfg\r\n";
   WriteBytes(stateFile, state);
-  frontEnd.failNameSave = true;
 
   EXPECT_EQ(Run({"Taro"}), 1);
 
-  EXPECT_EQ(frontEnd.journal.back(), "save Taro into game.cfg");
+  EXPECT_EQ(frontEnd.journal.back(), "move 100,100");
   ASSERT_EQ(frontEnd.boxes.size(), 1u);
   EXPECT_EQ(frontEnd.boxes[0].rfind("EFCreateError がモジュール ", 0), 0u) << frontEnd.boxes[0];
   EXPECT_EQ(ReadBytes(stateFile), state);
