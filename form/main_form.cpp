@@ -62,6 +62,11 @@ void MainForm::SaveConfigFile(const std::string& FileName) {
   config::SaveConfigFile(FileName, view_, platform::DecimalSeparator());
 }
 
+void MainForm::Created() {
+  config::SetDesignValues(view_);
+  FormCreate();
+}
+
 void MainForm::FormCreate() {
   BaseCaption = design::kWindow.caption;
   ApplicationTitle = platform::ApplicationTitle(platform::ExecutablePath());

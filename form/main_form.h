@@ -33,8 +33,12 @@ class MainForm {
   // Names OpenDialog.FileName in the caption, then loads FileName into the
   // controls. Throws the load's errors.
   void LoadConfigFile(const std::string& FileName);
-  // PlayerName counts only for the name-only save. Throws the save's errors.
+  // Saves every setting control into FileName. Throws the save's errors.
   void SaveConfigFile(const std::string& FileName);
+
+  // How every window starts once its controls exist: the design values go
+  // in, then FormCreate runs.
+  void Created();
 
   // The handlers. FormShow and the click handlers show any error they meet.
   // FormCreate sets the captions: the design's and the application title.

@@ -25,9 +25,7 @@ void Print(const std::string& line) { std::fputs(line.c_str(), stderr); }
 // nowhere.
 class HeadlessView final : public form::View {
  public:
-  explicit HeadlessView(std::string platformName) : platformName_(std::move(platformName)) {
-    config::SetDesignValues(*this);
-  }
+  explicit HeadlessView(std::string platformName) : platformName_(std::move(platformName)) {}
 
   std::int32_t Value(config::SettingId id) const override { return values_[config::IndexOf(id)]; }
   void SetValue(config::SettingId id, std::int32_t value) override { values_[config::IndexOf(id)] = value; }
@@ -55,7 +53,7 @@ class HeadlessFrontEnd final : public FrontEnd, public EditorWindow {
       : programName_(std::move(programName)), view_(std::move(platformName)) {}
 
   EditorWindow& CreateMainForm() override {
-    form_.FormCreate();
+    form_.Created();
     return *this;
   }
   void RequestTermination() override { terminationRequested_ = true; }

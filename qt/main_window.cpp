@@ -72,14 +72,13 @@ TMainForm::TMainForm(QWidget* parent)
   if (ui::WindowFontCoversJapanese()) windowFont.setStyleStrategy(QFont::NoFontMerging);
   setFont(windowFont);
   CreateControls();
-  config::SetDesignValues(*this);
   // Once every event loop, nested ones included, has handled all that was
   // pending: the hint of the control under the pointer. Over a label, a frame
   // or no window of the program it is the empty hint.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
     PointerHint(form::HintUnder(ComponentOf(QApplication::widgetAt(QCursor::pos()))));
   });
-  FormCreate();
+  Created();
 }
 
 TMainForm::~TMainForm() = default;

@@ -84,8 +84,7 @@ TMainForm::TMainForm(TApplication& application)
   font_ = WindowFont(textHeight_);
   CreateControls();
   LayOut(pixelsPerInch, {design::kWindow.left, design::kWindow.top});
-  config::SetDesignValues(*this);
-  FormCreate();
+  Created();
 }
 
 TMainForm::~TMainForm() {
