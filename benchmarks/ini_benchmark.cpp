@@ -174,11 +174,12 @@ int main(int argc, char** argv) {
     const double fileBytes = static_cast<double>(std::filesystem::file_size(paths[i]));
     const double floorPeak = PeakGrowth("floor", paths[i]);
     const double updatePeak = PeakGrowth("update", paths[i]);
-    std::printf("%s:\n  real floor %.3f ms, update %.3f ms, ratio %.2f; cpu floor %.3f ms, update %.3f ms, ratio %.2f\n"
-                "  peak memory floor %.1f MB (%.2fx file), update %.1f MB (%.2fx file)\n",
-                label.c_str(), floor.realMs, update.realMs, update.realMs / floor.realMs, floor.cpuMs, update.cpuMs,
-                update.cpuMs / floor.cpuMs, floorPeak / 1048576, floorPeak / fileBytes, updatePeak / 1048576,
-                updatePeak / fileBytes);
+    std::printf(
+        "%s:\n  real floor %.3f ms, update %.3f ms, ratio %.2f; cpu floor %.3f ms, update %.3f ms, ratio %.2f\n"
+        "  peak memory floor %.1f MB (%.2fx file), update %.1f MB (%.2fx file)\n",
+        label.c_str(), floor.realMs, update.realMs, update.realMs / floor.realMs, floor.cpuMs, update.cpuMs,
+        update.cpuMs / floor.cpuMs, floorPeak / 1048576, floorPeak / fileBytes, updatePeak / 1048576,
+        updatePeak / fileBytes);
   }
   std::filesystem::remove_all(folder);
   return 0;

@@ -56,8 +56,7 @@ void LoadRow(const IniDocument& doc, const Setting& row, SettingControls& contro
       controls.SetValue(index, SelectItem(ReadWholeNumber(doc, row.section, row.key, current), row));
       return;
     case Encoding::RadarPosition: {
-      const std::int32_t number =
-          ReadWholeNumber(doc, row.section, row.key, ExchangeRadarNumbering(current));
+      const std::int32_t number = ReadWholeNumber(doc, row.section, row.key, ExchangeRadarNumbering(current));
       controls.SetValue(index, SelectItem(ExchangeRadarNumbering(number), row));
       return;
     }
@@ -133,6 +132,5 @@ void SavePlayerName(const std::string& fileName, std::string_view playerName) {
   doc.WriteString(row.section, row.key, playerName);
   WriteSpaced(fileName, doc);
 }
-
 
 }  // namespace config

@@ -71,8 +71,8 @@ std::size_t SpacedLength(const Line& line) {
 // True when raw is byte for byte the spaced form of line, read from it.
 bool IsOwnSpacedForm(std::string_view raw, const Line& line) {
   if (line.kind == Line::Kind::Bare) return raw == line.name;
-  return raw.size() == SpacedLength(line) && raw.starts_with(line.name) &&
-         raw.substr(line.name.size(), 3) == " = " && raw.ends_with(line.value);
+  return raw.size() == SpacedLength(line) && raw.starts_with(line.name) && raw.substr(line.name.size(), 3) == " = " &&
+         raw.ends_with(line.value);
 }
 
 // True when raw is an entry "name = value" with a name and a value that

@@ -59,8 +59,7 @@ class IniDocument {
   // A document parsed from text, which it keeps; SavePlain writes to fileName.
   static IniDocument Parse(std::string text, std::string fileName = {});
 
-  std::string ReadString(std::string_view section, std::string_view key,
-                         std::string_view defaultValue) const;
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   // Removes every section. The file name and the byte-order mark stay, so a
   // later SavePlain replaces the file by what was written after the clear.

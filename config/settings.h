@@ -53,9 +53,9 @@ struct Setting {
   std::string_view section;
   std::string_view key;
   Encoding encoding;
-  std::int32_t designValue;  // check state (1/0), index or position
-  std::int32_t min;          // value range of the control; for a text row, max
-  std::int32_t max;          // is the most bytes the user can type
+  std::int32_t designValue;          // check state (1/0), index or position
+  std::int32_t min;                  // value range of the control; for a text row, max
+  std::int32_t max;                  // is the most bytes the user can type
   std::string_view designText = {};  // a text row's text when the window opens
 };
 
@@ -63,30 +63,30 @@ struct Setting {
 inline constexpr auto kSettings = [] {
   using enum SettingId;
   return std::to_array<Setting>({
-    {lights, "environment", "lights", Encoding::Flag, 1, 0, 1},
-    {shadow, "environment", "shadow", Encoding::Flag, 1, 0, 1},
-    {softshadow, "environment", "softshadow", Encoding::Flag, 1, 0, 1},
-    {headinfo, "environment", "headinfo", Encoding::Flag, 1, 0, 1},
-    {owninfo, "environment", "owninfo", Encoding::Flag, 1, 0, 1},
-    {ballmark, "environment", "ballmark", Encoding::Flag, 1, 0, 1},
-    {vssmark, "environment", "vssmark", Encoding::Flag, 1, 0, 1},
-    {raderpos, "environment", "raderpos", Encoding::RadarPosition, 3, -1, 3},
-    {rader_activity, "environment", "rader_activity", Encoding::Flag, 1, 0, 1},
-    {mousesensitivity, "environment", "mousesensitivity", Encoding::Sensitivity, 100, 0, 1000},
-    {mousevreverse, "environment", "mousevreverse", Encoding::Flag, 0, 0, 1},
-    {eyeheight, "environment", "eyeheight", Encoding::EyeHeight, 130, 0, 1000},
-    {birdeye, "environment", "birdeye", Encoding::Flag, 0, 0, 1},
-    {balltype, "environment", "balltype", Encoding::Index, 0, -1, 1},
-    {middle2view, "environment", "middle2view", Encoding::Flag, 1, 0, 1},
-    {volume_master, "sound", "volume_master", Encoding::Volume, 100, 0, 100},
-    {volume_bgm, "sound", "volume_bgm", Encoding::Volume, 40, 0, 100},
-    {volume_announce, "sound", "volume_announce", Encoding::Volume, 100, 0, 100},
-    {volume_vss, "sound", "volume_vss", Encoding::Volume, 60, 0, 100},
-    {volume_env, "sound", "volume_env", Encoding::Volume, 45, 0, 100},
-    {volume_me, "sound", "volume_me", Encoding::Volume, 90, 0, 100},
-    {volume_others, "sound", "volume_others", Encoding::Volume, 80, 0, 100},
-    {_3dsound, "sound", "3dsound", Encoding::Flag, 1, 0, 1},
-    {name, "player", "name", Encoding::Text, 0, 0, 24, "Player"},
+      {lights, "environment", "lights", Encoding::Flag, 1, 0, 1},
+      {shadow, "environment", "shadow", Encoding::Flag, 1, 0, 1},
+      {softshadow, "environment", "softshadow", Encoding::Flag, 1, 0, 1},
+      {headinfo, "environment", "headinfo", Encoding::Flag, 1, 0, 1},
+      {owninfo, "environment", "owninfo", Encoding::Flag, 1, 0, 1},
+      {ballmark, "environment", "ballmark", Encoding::Flag, 1, 0, 1},
+      {vssmark, "environment", "vssmark", Encoding::Flag, 1, 0, 1},
+      {raderpos, "environment", "raderpos", Encoding::RadarPosition, 3, -1, 3},
+      {rader_activity, "environment", "rader_activity", Encoding::Flag, 1, 0, 1},
+      {mousesensitivity, "environment", "mousesensitivity", Encoding::Sensitivity, 100, 0, 1000},
+      {mousevreverse, "environment", "mousevreverse", Encoding::Flag, 0, 0, 1},
+      {eyeheight, "environment", "eyeheight", Encoding::EyeHeight, 130, 0, 1000},
+      {birdeye, "environment", "birdeye", Encoding::Flag, 0, 0, 1},
+      {balltype, "environment", "balltype", Encoding::Index, 0, -1, 1},
+      {middle2view, "environment", "middle2view", Encoding::Flag, 1, 0, 1},
+      {volume_master, "sound", "volume_master", Encoding::Volume, 100, 0, 100},
+      {volume_bgm, "sound", "volume_bgm", Encoding::Volume, 40, 0, 100},
+      {volume_announce, "sound", "volume_announce", Encoding::Volume, 100, 0, 100},
+      {volume_vss, "sound", "volume_vss", Encoding::Volume, 60, 0, 100},
+      {volume_env, "sound", "volume_env", Encoding::Volume, 45, 0, 100},
+      {volume_me, "sound", "volume_me", Encoding::Volume, 90, 0, 100},
+      {volume_others, "sound", "volume_others", Encoding::Volume, 80, 0, 100},
+      {_3dsound, "sound", "3dsound", Encoding::Flag, 1, 0, 1},
+      {name, "player", "name", Encoding::Text, 0, 0, 24, "Player"},
   });
 }();
 

@@ -164,13 +164,11 @@ std::int32_t ReadWholeNumber(const IniDocument& doc, std::string_view section, s
   return ParseWholeNumber(doc.ReadString(section, key, {})).value_or(defaultValue);
 }
 
-void WriteWholeNumber(IniDocument& doc, std::string_view section, std::string_view key,
-                      std::int32_t value) {
+void WriteWholeNumber(IniDocument& doc, std::string_view section, std::string_view key, std::int32_t value) {
   doc.WriteString(section, key, FormatWholeNumber(value));
 }
 
-bool ReadFlag(const IniDocument& doc, std::string_view section, std::string_view key,
-              bool defaultValue) {
+bool ReadFlag(const IniDocument& doc, std::string_view section, std::string_view key, bool defaultValue) {
   return ReadWholeNumber(doc, section, key, defaultValue ? 1 : 0) != 0;
 }
 
@@ -178,8 +176,8 @@ void WriteFlag(IniDocument& doc, std::string_view section, std::string_view key,
   doc.WriteString(section, key, value ? "1" : "0");
 }
 
-double ReadReal(const IniDocument& doc, std::string_view section, std::string_view key,
-                double defaultValue, char decimalSeparator) {
+double ReadReal(const IniDocument& doc, std::string_view section, std::string_view key, double defaultValue,
+                char decimalSeparator) {
   const std::string text = doc.ReadString(section, key, {});
   if (text.empty()) return defaultValue;
   const std::optional<long double> value = ParseReal(text, decimalSeparator);
@@ -188,8 +186,8 @@ double ReadReal(const IniDocument& doc, std::string_view section, std::string_vi
   return static_cast<double>(*value);
 }
 
-void WriteSixDecimalReal(IniDocument& doc, std::string_view section, std::string_view key,
-                         double value, char decimalSeparator) {
+void WriteSixDecimalReal(IniDocument& doc, std::string_view section, std::string_view key, double value,
+                         char decimalSeparator) {
   doc.WriteString(section, key, FormatSixDecimals(value, decimalSeparator));
 }
 

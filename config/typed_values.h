@@ -23,17 +23,15 @@ std::string FormatSixDecimals(double value, char decimalSeparator);
 
 std::int32_t ReadWholeNumber(const IniDocument& doc, std::string_view section, std::string_view key,
                              std::int32_t defaultValue);
-void WriteWholeNumber(IniDocument& doc, std::string_view section, std::string_view key,
-                      std::int32_t value);
+void WriteWholeNumber(IniDocument& doc, std::string_view section, std::string_view key, std::int32_t value);
 
-bool ReadFlag(const IniDocument& doc, std::string_view section, std::string_view key,
-              bool defaultValue);
+bool ReadFlag(const IniDocument& doc, std::string_view section, std::string_view key, bool defaultValue);
 void WriteFlag(IniDocument& doc, std::string_view section, std::string_view key, bool value);
 
 // Throws platform::EOverflow for a value beyond the double-precision range.
-double ReadReal(const IniDocument& doc, std::string_view section, std::string_view key,
-                double defaultValue, char decimalSeparator);
-void WriteSixDecimalReal(IniDocument& doc, std::string_view section, std::string_view key,
-                         double value, char decimalSeparator);
+double ReadReal(const IniDocument& doc, std::string_view section, std::string_view key, double defaultValue,
+                char decimalSeparator);
+void WriteSixDecimalReal(IniDocument& doc, std::string_view section, std::string_view key, double value,
+                         char decimalSeparator);
 
 }  // namespace config

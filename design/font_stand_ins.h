@@ -10,15 +10,15 @@
 namespace design {
 
 inline constexpr std::string_view kWindowFontStandIns[] = {
-    "IPAPGothic",          // fonts-ipafont-gothic, metric-compatible
-    "IPAexGothic",         // fonts-ipaexfont-gothic
-    "VL PGothic",          // fonts-vlgothic
-    "TakaoPGothic",        // fonts-takao-gothic
-    "Noto Sans CJK JP",    // fonts-noto-cjk
-    "UmePGothic",          // fonts-horai-umefont
-    "IPAGothic",           // the fixed-width faces of the same packages
+    "IPAPGothic",        // fonts-ipafont-gothic, metric-compatible
+    "IPAexGothic",       // fonts-ipaexfont-gothic
+    "VL PGothic",        // fonts-vlgothic
+    "TakaoPGothic",      // fonts-takao-gothic
+    "Noto Sans CJK JP",  // fonts-noto-cjk
+    "UmePGothic",        // fonts-horai-umefont
+    "IPAGothic",         // the fixed-width faces of the same packages
     "VL Gothic",
-    "Droid Sans Fallback", // fonts-droid-fallback
+    "Droid Sans Fallback",  // fonts-droid-fallback
 };
 
 }  // namespace design

@@ -27,7 +27,7 @@ class MainForm {
   MainForm& operator=(const MainForm&) = delete;
 
   TOpenDialog OpenDialog;
-  std::string BaseCaption;  // the caption as designed, UTF-8
+  std::string BaseCaption;       // the caption as designed, UTF-8
   std::string ApplicationTitle;  // UTF-8: the exception display's title, and the start of a dialog's line
 
   // Names OpenDialog.FileName in the caption, then loads FileName into the
@@ -65,7 +65,7 @@ class MainForm {
   void RunExceptionDisplay(const std::string& text);
 
   View& view_;
-  std::string hint_;  // the application's current hint
+  std::string hint_;   // the application's current hint
   int hintHolds_ = 0;  // dialogs up that hold the description line still
 };
 

@@ -156,7 +156,8 @@ std::optional<Edited> LimitNameEdit(std::u16string_view previous, std::u16string
   // Typed or pasted text holds characters, never the stand-ins of loaded bytes.
   if (!platform::Utf8ToCodePage(Utf8(run))) return std::nullopt;
 
-  const std::u16string kept = std::u16string(proposed.substr(0, prefix)).append(proposed.substr(proposed.size() - suffix));
+  const std::u16string kept =
+      std::u16string(proposed.substr(0, prefix)).append(proposed.substr(proposed.size() - suffix));
   const auto keptBytes = platform::CodePageFromDisplay(Utf8(kept));
   std::size_t used = keptBytes ? keptBytes->size() : 0;
   std::size_t fits = 0;
@@ -170,10 +171,9 @@ std::optional<Edited> LimitNameEdit(std::u16string_view previous, std::u16string
   }
   if (fits == 0) return std::nullopt;
   if (run == inserted && fits == run.size()) return Edited{std::u16string(proposed), cursor};
-  return Edited{std::u16string(proposed.substr(0, prefix))
-                    .append(run, 0, fits)
-                    .append(proposed.substr(proposed.size() - suffix)),
-                prefix + fits};
+  return Edited{
+      std::u16string(proposed.substr(0, prefix)).append(run, 0, fits).append(proposed.substr(proposed.size() - suffix)),
+      prefix + fits};
 }
 
 }  // namespace form

@@ -204,8 +204,8 @@ std::size_t ComponentAt(Point at, int textHeight, Shown&& shown) {
   std::size_t found = std::size(design::kLayout);
   for (std::size_t index = 0; index < std::size(design::kLayout); ++index) {
     const design::Bounds place = ClientBounds(index, textHeight);
-    if (at.x >= place.left && at.x < place.left + place.width && at.y >= place.top &&
-        at.y < place.top + place.height && shown(index)) {
+    if (at.x >= place.left && at.x < place.left + place.width && at.y >= place.top && at.y < place.top + place.height &&
+        shown(index)) {
       found = index;
     }
   }
@@ -231,8 +231,7 @@ constexpr bool IsRadioTabStop(int item, int selected) { return item == selected;
 // textHeight high) with `count` items, relative to the group: the items fill
 // design::kRadioColumns columns top to bottom, then left to right, sharing the
 // width inside the frame and the height below its caption.
-design::Bounds RadioItemBounds(int width, int height, int count, int item,
-                               int textHeight = design::kWindow.fontHeight);
+design::Bounds RadioItemBounds(int width, int height, int count, int item, int textHeight = design::kWindow.fontHeight);
 
 // The lines the form writes to standard error in place of a dialog where
 // nobody can see the window, newline included: the message dialog or

@@ -18,8 +18,8 @@ int HandOverToWindow(int argc, char** argv) {
   const std::string folder = executable.substr(0, executable.size() - program.size());
   // The name the user started it by stays the window's first argument: Qt
   // names the window's class after it.
-  std::vector<char*> arguments{argc > 0 ? argv[0] : const_cast<char*>(program.c_str()),
-                               const_cast<char*>(kStartedAs), const_cast<char*>(executable.c_str())};
+  std::vector<char*> arguments{argc > 0 ? argv[0] : const_cast<char*>(program.c_str()), const_cast<char*>(kStartedAs),
+                               const_cast<char*>(executable.c_str())};
   for (int index = 1; index < argc; ++index) arguments.push_back(argv[index]);
   arguments.push_back(nullptr);
   // Beside the executable (a portable copy, the build folder), else where an

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-
 namespace platform {
 
 Exception::Exception(std::string className, std::string message)

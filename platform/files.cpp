@@ -31,8 +31,7 @@ namespace {
 constexpr int kMaxLinkDepth = 40;
 // The inode flags a user may set on a file (chattr) that a new file would not
 // have by itself; the immutable and append-only flags refuse the save earlier.
-constexpr int kCarriedFlags =
-    FS_NODUMP_FL | FS_NOATIME_FL | FS_SYNC_FL | FS_COMPR_FL | FS_NOCOMP_FL | FS_NOCOW_FL;
+constexpr int kCarriedFlags = FS_NODUMP_FL | FS_NOATIME_FL | FS_SYNC_FL | FS_COMPR_FL | FS_NOCOMP_FL | FS_NOCOW_FL;
 // How long an in-place save waits for another program's lock on the file
 // before it counts the file as held: long enough for any save of ours.
 constexpr int kLockWaitSteps = 1000;
@@ -302,8 +301,7 @@ class TemporaryFile {
 bool TakeOverOwnerAndMode(int fd, const struct stat& old) {
   struct stat own {};
   if (System().fstat(fd, &own) != 0) return false;
-  if ((own.st_uid != old.st_uid || own.st_gid != old.st_gid) &&
-      System().fchown(fd, old.st_uid, old.st_gid) != 0) {
+  if ((own.st_uid != old.st_uid || own.st_gid != old.st_gid) && System().fchown(fd, old.st_uid, old.st_gid) != 0) {
     return false;
   }
   return System().fchmod(fd, old.st_mode & 07777) == 0;
@@ -345,9 +343,8 @@ bool CarryAttributes(const std::string& path, int to) {
     at += name.size() + 1;
     if (name.empty() || name.starts_with("security.")) continue;
     if (name == kAccessList) hadAccessList = true;
-    const auto value = ReadAttributeBytes([&](char* data, std::size_t size) {
-      return System().fgetxattr(from.get(), name.c_str(), data, size);
-    });
+    const auto value = ReadAttributeBytes(
+        [&](char* data, std::size_t size) { return System().fgetxattr(from.get(), name.c_str(), data, size); });
     if (!value) {
       if (errno == ENODATA) continue;  // removed since the list was taken
       return false;
@@ -637,9 +634,8 @@ Replaced ReplaceByRename(const std::string& name, const Target& target, std::str
     if (target.exists && (error == EACCES || error == EPERM)) return Replaced::InPlaceInstead;
     ThrowRefused(name, error);
   }
-  if (target.exists &&
-      (!TakeOverOwnerAndMode(temporary.fd(), target.status) || !CarryAttributes(target.path, temporary.fd()) ||
-       !CarryFlags(target.path, temporary.fd()))) {
+  if (target.exists && (!TakeOverOwnerAndMode(temporary.fd(), target.status) ||
+                        !CarryAttributes(target.path, temporary.fd()) || !CarryFlags(target.path, temporary.fd()))) {
     return Replaced::InPlaceInstead;
   }
 
@@ -690,8 +686,7 @@ class FileSizeSignalHeld {
 std::optional<std::string> ReadSymbolicLink(const std::string& path) {
   std::string target(256, '\0');
   for (;;) {
-    const ssize_t length =
-        Retrying([&] { return System().readlink(path.c_str(), target.data(), target.size()); });
+    const ssize_t length = Retrying([&] { return System().readlink(path.c_str(), target.data(), target.size()); });
     if (length < 0) return std::nullopt;
     if (static_cast<std::size_t>(length) < target.size()) {
       target.resize(static_cast<std::size_t>(length));

@@ -154,8 +154,8 @@ class TemporaryFile {
   TemporaryFile(const std::wstring& target, Kind kind) : handle_(INVALID_HANDLE_VALUE) {
     const bool copy = kind == Kind::RecoveryCopy;
     for (int attempt = 0; attempt < 100; ++attempt) {
-      path_ = FolderPrefix(target) + leftovers::TemporaryName<wchar_t>(FileNameOf(target),
-                                                                        ::GetCurrentProcessId(), RandomSuffix());
+      path_ = FolderPrefix(target) +
+              leftovers::TemporaryName<wchar_t>(FileNameOf(target), ::GetCurrentProcessId(), RandomSuffix());
       handle_.reset(System().CreateFileW(path_.c_str(), copy ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE,
                                          copy ? FILE_SHARE_DELETE : 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
       error_ = handle_.valid() ? ERROR_SUCCESS : ::GetLastError();
@@ -281,10 +281,10 @@ bool PutOldTextBack(HANDLE file, std::string_view old) {
 // goes. Returns whether the copy may go.
 bool SettleCopy(const leftovers::RecoveryCopy& copy, const std::wstring& target) {
   // Shared with nobody, as an in-place write holds it.
-  Handle file(System().CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL));
-  if (!file.valid()) file.reset(System().CreateFileW(target.c_str(), GENERIC_READ, 0, OPEN_EXISTING,
-                                                     FILE_ATTRIBUTE_NORMAL));
+  Handle file(
+      System().CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+  if (!file.valid())
+    file.reset(System().CreateFileW(target.c_str(), GENERIC_READ, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
   BY_HANDLE_FILE_INFORMATION information{};
   if (!file.valid() || !System().GetFileInformationByHandle(file.get(), &information)) return false;
   // Another file took the name since (a save by rename, say): the copy is not its.
@@ -376,8 +376,8 @@ HANDLE OpenForSaving(const std::wstring& path, DWORD access) {
   for (int attempt = 1;; ++attempt) {
     const HANDLE handle = System().CreateFileW(path.c_str(), access, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     const DWORD error = ::GetLastError();
-    if (handle != INVALID_HANDLE_VALUE ||
-        (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) || attempt == kRenameAttempts) {
+    if (handle != INVALID_HANDLE_VALUE || (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) ||
+        attempt == kRenameAttempts) {
       return handle;
     }
     System().Sleep(kRenameRetryMilliseconds);
@@ -541,8 +541,7 @@ std::string ReadWholeFile(const std::string& name) {
   RecoverKilledInPlaceWrites(*path);
   // Others may go on reading meanwhile, but a file someone is writing cannot
   // be opened, and nobody can start writing it while it is read.
-  Handle file(System().CreateFileW(path->c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL));
+  Handle file(System().CreateFileW(path->c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
   if (!file.valid() || System().GetFileType(file.get()) != FILE_TYPE_DISK) throw EFOpenError(name);
   std::string content;
   LARGE_INTEGER size{};

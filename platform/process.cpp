@@ -19,9 +19,7 @@ std::string& StartedAs() {
 
 }  // namespace
 
-std::string ExecutablePath() {
-  return StartedAs().empty() ? path_syntax::SystemExecutablePath() : StartedAs();
-}
+std::string ExecutablePath() { return StartedAs().empty() ? path_syntax::SystemExecutablePath() : StartedAs(); }
 
 void RunAs(std::string executablePath) { StartedAs() = std::move(executablePath); }
 

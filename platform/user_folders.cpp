@@ -158,7 +158,6 @@ std::vector<WinePrefix> SteamPrefixes(const fs::path& home) {
   return prefixes;
 }
 
-
 }  // namespace
 
 std::string HomeFolder() {
@@ -201,8 +200,9 @@ std::vector<WinePrefix> WinePrefixes(std::string_view home, const char* winePref
   candidates.push_back({(base / ".wine/drive_c").string(), "Wine"});
   for (WinePrefix& steam : SteamPrefixes(base)) candidates.push_back(std::move(steam));
   // Lutris makes each game's folder its prefix; Bottles keeps one per bottle.
-  for (const auto& [place, kind] : {std::pair{"Games", "Lutris "}, std::pair{".local/share/bottles/bottles", "Bottles "},
-                                    std::pair{".var/app/com.usebottles.bottles/data/bottles/bottles", "Bottles "}}) {
+  for (const auto& [place, kind] :
+       {std::pair{"Games", "Lutris "}, std::pair{".local/share/bottles/bottles", "Bottles "},
+        std::pair{".var/app/com.usebottles.bottles/data/bottles/bottles", "Bottles "}}) {
     for (const auto& prefix : SubfoldersOf(base / place)) {
       candidates.push_back({(prefix / "drive_c").string(), kind + prefix.filename().string()});
     }

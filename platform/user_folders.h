@@ -24,8 +24,8 @@ std::string ConfigHome(const char* xdgConfigHome, std::string_view home);
 std::string ConfigHomeStateFileName(std::string_view configHome);
 
 // Creates folder and every missing folder above it, each private to the user
-// (0700; on Windows with the ACL of the folder above), like "mkdir -p". Existing folders are left as they are. A folder that
-// cannot be created is no error here: writing a file into it reports that.
+// (0700; on Windows with the ACL of the folder above), like "mkdir -p". Existing folders are left as they are. A folder
+// that cannot be created is no error here: writing a file into it reports that.
 void CreateFolders(const std::string& folder);
 
 // A Wine prefix as a place to offer the user: its "drive_c" folder and a short

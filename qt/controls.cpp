@@ -158,9 +158,7 @@ class TrackBarAdapter final : public ControlAdapter {
     return slider;
   }
   std::int32_t Value(const QWidget* widget) const override { return static_cast<const QSlider*>(widget)->value(); }
-  void SetValue(QWidget* widget, std::int32_t value) const override {
-    static_cast<QSlider*>(widget)->setValue(value);
-  }
+  void SetValue(QWidget* widget, std::int32_t value) const override { static_cast<QSlider*>(widget)->setValue(value); }
 };
 
 // Enter clicks the focused button, else the default one.
@@ -197,8 +195,8 @@ void ControlAdapter::Place(QWidget* widget, const design::Component& part) const
 }
 
 const ControlAdapter& AdapterFor(design::Kind kind) {
-  static const std::tuple<GroupBoxAdapter, LabelAdapter, EditAdapter, UpDownAdapter, CheckBoxAdapter,
-                          RadioGroupAdapter, TrackBarAdapter, ButtonAdapter>
+  static const std::tuple<GroupBoxAdapter, LabelAdapter, EditAdapter, UpDownAdapter, CheckBoxAdapter, RadioGroupAdapter,
+                          TrackBarAdapter, ButtonAdapter>
       adapters;
   return design::ForKind<ControlAdapter>(adapters, kind);
 }

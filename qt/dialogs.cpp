@@ -35,8 +35,8 @@ void PlaceOnActiveScreen(QWidget& dialog) {
   const QScreen* screen = ActiveScreen();
   if (screen == nullptr) return;
   const QRect free = screen->availableGeometry();
-  const form::Point origin = form::OpenDialogOrigin({free.x(), free.y(), free.width(), free.height()},
-                                                    dialog.width(), dialog.height());
+  const form::Point origin =
+      form::OpenDialogOrigin({free.x(), free.y(), free.width(), free.height()}, dialog.width(), dialog.height());
   dialog.move(origin.x, origin.y);
 }
 
@@ -53,8 +53,8 @@ class CentredMessageBox : public QMessageBox {
     if (screen == nullptr) return;
     const QRect whole = screen->geometry();
     const QRect frame = frameGeometry();
-    const form::Point origin = form::MessageDialogOrigin({whole.x(), whole.y(), whole.width(), whole.height()},
-                                                         frame.width(), frame.height());
+    const form::Point origin =
+        form::MessageDialogOrigin({whole.x(), whole.y(), whole.width(), whole.height()}, frame.width(), frame.height());
     move(origin.x, origin.y);
   }
 };

@@ -25,8 +25,8 @@ class QtEditorWindow final : public EditorWindow {
     for (const QScreen* screen : QGuiApplication::screens()) {
       const QRect whole = screen->geometry();
       const QRect free = screen->availableGeometry();
-      screens.push_back({{whole.x(), whole.y(), whole.width(), whole.height()},
-                         {free.x(), free.y(), free.width(), free.height()}});
+      screens.push_back(
+          {{whole.x(), whole.y(), whole.width(), whole.height()}, {free.x(), free.y(), free.width(), free.height()}});
     }
     return screens;
   }

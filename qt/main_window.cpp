@@ -52,9 +52,8 @@ std::size_t ComponentOf(const QWidget* widget) {
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       form::MainForm(static_cast<form::View&>(*this)) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(Utf8(design::kWindow.caption));
@@ -75,9 +74,8 @@ TMainForm::TMainForm(QWidget* parent)
   // Once every event loop, nested ones included, has handled all that was
   // pending: the hint of the control under the pointer. Over a label, a frame
   // or no window of the program it is the empty hint.
-  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-    PointerHint(form::HintUnder(ComponentOf(QApplication::widgetAt(QCursor::pos()))));
-  });
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+          [this] { PointerHint(form::HintUnder(ComponentOf(QApplication::widgetAt(QCursor::pos())))); });
   Created();
 }
 

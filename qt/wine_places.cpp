@@ -44,8 +44,7 @@ void RemoveOurPlacesFromSharedSettings(const QString& sharedFile) {
   for (const QString& place : places) {
     const QUrl url(place);
     const QString folder = url.toLocalFile();
-    const bool wine =
-        folder.endsWith(QLatin1String("/drive_c")) && (!QFileInfo(folder).exists() || ours.contains(url));
+    const bool wine = folder.endsWith(QLatin1String("/drive_c")) && (!QFileInfo(folder).exists() || ours.contains(url));
     if (!wine) kept.append(place);
   }
   if (kept.size() == places.size()) return;

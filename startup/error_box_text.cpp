@@ -8,8 +8,8 @@
 
 namespace app {
 
-std::string ErrorBoxText(std::string_view className, std::string_view moduleName,
-                         std::uint32_t position, std::string_view message) {
+std::string ErrorBoxText(std::string_view className, std::string_view moduleName, std::uint32_t position,
+                         std::string_view message) {
   char hex[9];
   std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(position));
   std::string text;

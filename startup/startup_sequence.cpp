@@ -21,8 +21,7 @@ const void* CodeOf(Function* function) {
 void ReportError(std::string_view className, std::string_view message, const void* stepCode,
                  const std::function<void(const std::string&)>& showErrorBox) {
   const std::string module(platform::FileNameOf(platform::ExecutablePath()));
-  const std::string text =
-      ErrorBoxText(className, module, platform::ImageOffset(stepCode), message);
+  const std::string text = ErrorBoxText(className, module, platform::ImageOffset(stepCode), message);
   // Also for logs, and for runs that nobody watches.
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);

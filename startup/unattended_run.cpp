@@ -12,8 +12,7 @@ std::optional<std::string> WhyNobodyCouldEndTheRun(std::string_view platformName
     return "no configuration file is remembered and nobody can choose one on the " + platform +
            " platform; nothing was written";
   }
-  return "no player name was given and nobody can use the window on the " + platform +
-         " platform; nothing was written";
+  return "no player name was given and nobody can use the window on the " + platform + " platform; nothing was written";
 }
 
 }  // namespace app

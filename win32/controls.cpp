@@ -26,9 +26,9 @@ using design::SettingOf;
 // and font come afterwards, from its adapter's Place.
 HWND CreateControl(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle,
                    int id) {
-  HWND control = ::CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                                   parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                   ::GetModuleHandleW(nullptr), nullptr);
+  HWND control =
+      ::CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
   if (!control) throw std::runtime_error("a control cannot be created");
   ::SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return control;
@@ -42,8 +42,7 @@ HWND CreateControl(const Placement& at, const wchar_t* windowClass, const std::w
 // Moves a window to bounds in its parent and gives it the font; it is drawn
 // again with the window as a whole.
 void Put(HWND window, const design::Bounds& bounds, HFONT font) {
-  ::SetWindowPos(window, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetWindowPos(window, nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
   ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
@@ -67,9 +66,7 @@ void UpdateRadioTabStops(HWND group) {
 // The position a spinner last held for certain: set, read from a whole number
 // in its edit, or stepped by its arrows. Kept in the up-down's user data: the
 // up-down itself reads an emptied edit as 0.
-void RememberSpinnerPosition(HWND upDown, int position) {
-  ::SetWindowLongPtrW(upDown, GWLP_USERDATA, position);
-}
+void RememberSpinnerPosition(HWND upDown, int position) { ::SetWindowLongPtrW(upDown, GWLP_USERDATA, position); }
 
 int RememberedSpinnerPosition(HWND upDown) { return static_cast<int>(::GetWindowLongPtrW(upDown, GWLP_USERDATA)); }
 
@@ -244,8 +241,8 @@ class LabelAdapter final : public ControlAdapter {
 class EditAdapter final : public ControlAdapter {
  public:
   Control Create(const design::Component& part, const Placement& at) const override {
-    HWND edit = CreateControl(at, L"EDIT", FromDesign(part.caption), ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
-                              WS_EX_CLIENTEDGE);
+    HWND edit =
+        CreateControl(at, L"EDIT", FromDesign(part.caption), ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE);
     if (part.setting) {
       auto* field = new NameField{form::NameField(static_cast<std::size_t>(SettingOf(part).max))};
       ::SetPropW(edit, kNameFieldProperty, field);
@@ -403,8 +400,8 @@ class RadioGroupAdapter final : public ControlAdapter {
     for (std::size_t item = 0; item < design::ItemCount(part); ++item) {
       // Arrow keys move within the group; the Tab stop follows the selection.
       const DWORD style = BS_AUTORADIOBUTTON | (item == 0 ? WS_GROUP : 0);
-      group.items.push_back(CreateControl(group.window, L"BUTTON", FromDesign(part.items[item]), style, 0,
-                                          RadioItemId(at.index, item)));
+      group.items.push_back(
+          CreateControl(group.window, L"BUTTON", FromDesign(part.items[item]), style, 0, RadioItemId(at.index, item)));
     }
     return group;
   }
@@ -469,11 +466,13 @@ class ButtonAdapter final : public ControlAdapter {
 
 }  // namespace
 
-void ControlAdapter::Place(const Control& control, const Placement& at) const { Put(control.window, at.bounds, at.font); }
+void ControlAdapter::Place(const Control& control, const Placement& at) const {
+  Put(control.window, at.bounds, at.font);
+}
 
 const ControlAdapter& AdapterFor(design::Kind kind) {
-  static const std::tuple<GroupBoxAdapter, LabelAdapter, EditAdapter, UpDownAdapter, CheckBoxAdapter,
-                          RadioGroupAdapter, TrackBarAdapter, ButtonAdapter>
+  static const std::tuple<GroupBoxAdapter, LabelAdapter, EditAdapter, UpDownAdapter, CheckBoxAdapter, RadioGroupAdapter,
+                          TrackBarAdapter, ButtonAdapter>
       adapters;
   return design::ForKind<ControlAdapter>(adapters, kind);
 }

@@ -23,14 +23,14 @@ struct Control {
 
 // Where and how a component is created.
 struct Placement {
-  HWND parent;          // the window or the group box that holds it
-  HWND form;            // the main window, which handles every notification
-  HWND before;          // the control of the row before (an up-down's edit)
+  HWND parent;  // the window or the group box that holds it
+  HWND form;    // the main window, which handles every notification
+  HWND before;  // the control of the row before (an up-down's edit)
   HFONT font;
-  int textHeight;       // the window font's height at the window's density
+  int textHeight;         // the window font's height at the window's density
   design::Bounds bounds;  // the design place, scaled, in the parent
-  int id;               // win32::ControlId of the row
-  std::size_t index;    // the row in design::kLayout
+  int id;                 // win32::ControlId of the row
+  std::size_t index;      // the row in design::kLayout
 };
 
 class ControlAdapter : public form::SettingAdapter<const Control&> {

@@ -49,9 +49,9 @@ UINT_PTR CALLBACK PlaceOpenDialog(HWND child, UINT message, WPARAM, LPARAM lPara
     return 0;
   }
   const RECT& free = monitor.rcWork;
-  const form::Point origin = form::OpenDialogOrigin(
-      {free.left, free.top, free.right - free.left, free.bottom - free.top}, outer.right - outer.left,
-      outer.bottom - outer.top);
+  const form::Point origin =
+      form::OpenDialogOrigin({free.left, free.top, free.right - free.left, free.bottom - free.top},
+                             outer.right - outer.left, outer.bottom - outer.top);
   ::SetWindowPos(dialog, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   return 0;
 }
@@ -74,9 +74,9 @@ TMainForm::TMainForm(TApplication& application)
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   // Its size follows from the density of the screen it is made on, known
   // once it exists.
-  window_ = ::CreateWindowExW(0, kWindowClass, FromDesign(design::kWindow.caption).c_str(), style,
-                              design::kWindow.left, design::kWindow.top, 0, 0, application_.Handle(), nullptr,
-                              ::GetModuleHandleW(nullptr), this);
+  window_ =
+      ::CreateWindowExW(0, kWindowClass, FromDesign(design::kWindow.caption).c_str(), style, design::kWindow.left,
+                        design::kWindow.top, 0, 0, application_.Handle(), nullptr, ::GetModuleHandleW(nullptr), this);
   if (!window_) throw std::runtime_error("the main window cannot be created");
   application_.SetMainWindow(window_);
   const int pixelsPerInch = WindowDensity(window_);
@@ -177,8 +177,8 @@ std::optional<std::string> TMainForm::ExecuteOpenDialog(const std::string& fileN
   // Room for a long path; the dialog names a shorter one only.
   std::wstring file = platform::wide_text::WidePath(fileName).value_or(std::wstring());
   file.resize(std::max<std::size_t>(file.size() + 1, 32768), L'\0');
-  const std::wstring filter = FromDesign(design::kOpenFilterName) + L'\0' + FromDesign(design::kOpenFilterPattern) +
-                              L'\0' + L'\0';
+  const std::wstring filter =
+      FromDesign(design::kOpenFilterName) + L'\0' + FromDesign(design::kOpenFilterPattern) + L'\0' + L'\0';
   const std::wstring defaultExtension = FromDesign(design::kOpenDefaultExtension);
   const ProgramModal modal(application_.Handle());
   OPENFILENAMEW dialog{};
@@ -233,7 +233,8 @@ void TMainForm::Idle() {
       RECT area{};
       ::GetClientRect(window_, &area);
       const auto shown = [this](std::size_t index) { return ::IsWindowVisible(controls_[index].window) != FALSE; };
-      if (::PtInRect(&area, client)) hint = form::HintUnder(form::ComponentAt({client.x, client.y}, textHeight_, shown));
+      if (::PtInRect(&area, client))
+        hint = form::HintUnder(form::ComponentAt({client.x, client.y}, textHeight_, shown));
     }
   }
   PointerHint(hint);
@@ -247,8 +248,9 @@ void TMainForm::SetHintText(std::string_view text) {
 }
 
 bool TMainForm::TranslateDialogMessage(MSG& msg) {
-  const bool enter = ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam == VK_RETURN) ||
-                     ((msg.message == WM_CHAR || msg.message == WM_SYSCHAR) && (msg.wParam == '\r' || msg.wParam == '\n'));
+  const bool enter =
+      ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam == VK_RETURN) ||
+      ((msg.message == WM_CHAR || msg.message == WM_SYSCHAR) && (msg.wParam == '\r' || msg.wParam == '\n'));
   if (enter && (msg.hwnd == window_ || ::IsChild(window_, msg.hwnd))) {
     if (!form::EnterMayClick(::GetKeyState(VK_SHIFT) < 0, ::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_MENU) < 0)) {
       return true;

@@ -39,7 +39,8 @@ class Win32EditorWindow final : public app::EditorWindow {
           MONITORINFO info{};
           info.cbSize = sizeof info;
           if (::GetMonitorInfoW(monitor, &info)) {
-            reinterpret_cast<std::vector<form::Screen>*>(data)->push_back({Bounds(info.rcMonitor), Bounds(info.rcWork)});
+            reinterpret_cast<std::vector<form::Screen>*>(data)->push_back(
+                {Bounds(info.rcMonitor), Bounds(info.rcWork)});
           }
           return TRUE;
         },

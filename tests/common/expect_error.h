@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace test_support {
 
 template <typename Error, typename Body>
@@ -16,8 +15,7 @@ template <typename Error, typename Body>
     body();
   } catch (const Error& error) {
     if (error.message() == message) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "message was \"" << error.message() << "\", expected \"" << message
-                                         << "\"";
+    return ::testing::AssertionFailure() << "message was \"" << error.message() << "\", expected \"" << message << "\"";
   } catch (const std::exception& other) {
     return ::testing::AssertionFailure() << "another error: " << other.what();
   }
@@ -28,9 +26,7 @@ template <typename Error, typename Body>
 inline std::string CreateMessage(std::string_view name) {
   return "ファイル " + std::string(name) + " を作成できません";
 }
-inline std::string OpenMessage(std::string_view name) {
-  return "ファイル " + std::string(name) + " は開けません";
-}
+inline std::string OpenMessage(std::string_view name) { return "ファイル " + std::string(name) + " は開けません"; }
 inline const std::string kWriteMessage = "ストリームへの書き込みエラー";
 
 }  // namespace test_support

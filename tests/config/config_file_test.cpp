@@ -50,15 +50,9 @@ class ConfigFileTest : public testing::Test {
  protected:
   void WriteFile(std::string_view bytes) { test_support::WriteBytes(path_, bytes); }
   std::string ReadFile() const { return test_support::ReadBytes(path_); }
-  void Load(FakeControls& controls, char separator = '.') {
-    config::LoadConfigFile(path_, controls, separator);
-  }
-  void Save(const FakeControls& controls, char separator = '.') {
-    config::SaveConfigFile(path_, controls, separator);
-  }
-  void SaveName(const FakeControls& controls, std::string_view name) {
-    config::SavePlayerName(path_, name);
-  }
+  void Load(FakeControls& controls, char separator = '.') { config::LoadConfigFile(path_, controls, separator); }
+  void Save(const FakeControls& controls, char separator = '.') { config::SaveConfigFile(path_, controls, separator); }
+  void SaveName(const FakeControls& controls, std::string_view name) { config::SavePlayerName(path_, name); }
 
   test_support::TempDir dir_;
   std::string path_ = dir_ / "config.cfg";
@@ -85,8 +79,7 @@ TEST_F(ConfigFileTest, TheModeAloneChoosesTheSaveAnEmptyNameIsStillANameOnlySave
 TEST_F(ConfigFileTest, NameOnlySaveChangesOnlyTheNameAndRespacesEveryEntry) {
   WriteFile("; comment\r\n[environment]\r\nlights=0\r\n\r\n[player]\r\nName = Old\r\nteam=red\r\n");
   SaveName(FakeControls{}, "a=b");
-  EXPECT_EQ(ReadFile(),
-            "[environment]\r\nlights = 0\r\n\r\n[player]\r\nname = a=b\r\nteam = red\r\n\r\n");
+  EXPECT_EQ(ReadFile(), "[environment]\r\nlights = 0\r\n\r\n[player]\r\nname = a=b\r\nteam = red\r\n\r\n");
 }
 
 TEST_F(ConfigFileTest, FullSaveKeepsForeignSectionsAndOrderAndUpdatesKnownKeysInPlace) {
@@ -115,9 +108,8 @@ TEST_F(ConfigFileTest, FullSaveKeepsForeignSectionsAndOrderAndUpdatesKnownKeysIn
 TEST_F(ConfigFileTest, SaveUsesTheGivenDecimalSeparator) {
   Save(FakeControls{}, ',');
   using test_support::WithEntry;
-  EXPECT_EQ(ReadFile(),
-            WithEntry(WithEntry(test_support::DesignFullSave(), "mousesensitivity", "0,001000"), "eyeheight",
-                      "130,000000"));
+  EXPECT_EQ(ReadFile(), WithEntry(WithEntry(test_support::DesignFullSave(), "mousesensitivity", "0,001000"),
+                                  "eyeheight", "130,000000"));
 }
 
 TEST_F(ConfigFileTest, SavingAFileItJustLoadedKeepsItsBytes) {
@@ -273,8 +265,7 @@ class FailingRowTest : public ConfigFileTest, public testing::WithParamInterface
 // rows after it are not read.
 TEST_P(FailingRowTest, EndsTheLoadAtThatRow) {
   const FailingRowCase& c = GetParam();
-  WriteFile("[environment]\r\nlights=0\r\nraderpos=0\r\n"s + c.line +
-            "\r\nbirdeye=1\r\n[sound]\r\nvolume_bgm=1\r\n");
+  WriteFile("[environment]\r\nlights=0\r\nraderpos=0\r\n"s + c.line + "\r\nbirdeye=1\r\n[sound]\r\nvolume_bgm=1\r\n");
   FakeControls controls;
   try {
     Load(controls);
@@ -288,16 +279,14 @@ TEST_P(FailingRowTest, EndsTheLoadAtThatRow) {
   EXPECT_EQ(controls["volume_bgm"], 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, FailingRowTest,
-    testing::Values(
-        FailingRowCase{"SensitivityBeyondDoubleOverflows", "mousesensitivity=1e400",
-                       "浮動小数点数のオーバーフロー"},
-        FailingRowCase{"SensitivityBeyond64BitsIsInvalid", "mousesensitivity=1e15",
-                       "不正な浮動小数点数演算命令"},
-        FailingRowCase{"EyeHeightBeyond64BitsIsInvalid", "eyeheight=1e19",
-                       "不正な浮動小数点数演算命令"}),
-    [](const testing::TestParamInfo<FailingRowCase>& info) { return info.param.behaviour; });
+INSTANTIATE_TEST_SUITE_P(Rows, FailingRowTest,
+                         testing::Values(FailingRowCase{"SensitivityBeyondDoubleOverflows", "mousesensitivity=1e400",
+                                                        "浮動小数点数のオーバーフロー"},
+                                         FailingRowCase{"SensitivityBeyond64BitsIsInvalid", "mousesensitivity=1e15",
+                                                        "不正な浮動小数点数演算命令"},
+                                         FailingRowCase{"EyeHeightBeyond64BitsIsInvalid", "eyeheight=1e19",
+                                                        "不正な浮動小数点数演算命令"}),
+                         [](const testing::TestParamInfo<FailingRowCase>& info) { return info.param.behaviour; });
 
 TEST_F(ConfigFileTest, SaveRulesForRadioAndSpinnerExtremes) {
   struct Case {
@@ -305,12 +294,12 @@ TEST_F(ConfigFileTest, SaveRulesForRadioAndSpinnerExtremes) {
     std::int32_t value;
     const char* line;
   };
-  for (const Case& c : {Case{"raderpos", 1, "raderpos = 2"}, Case{"raderpos", 2, "raderpos = 1"},
-                        Case{"raderpos", -1, "raderpos = -1"},
-                        Case{"mousesensitivity", 1000, "mousesensitivity = 0.010000"},
-                        Case{"mousesensitivity", 0, "mousesensitivity = 0.000000"},
-                        Case{"mousesensitivity", 1, "mousesensitivity = 0.000010"},
-                        Case{"eyeheight", 1000, "eyeheight = 1000.000000"}}) {
+  for (const Case& c :
+       {Case{"raderpos", 1, "raderpos = 2"}, Case{"raderpos", 2, "raderpos = 1"}, Case{"raderpos", -1, "raderpos = -1"},
+        Case{"mousesensitivity", 1000, "mousesensitivity = 0.010000"},
+        Case{"mousesensitivity", 0, "mousesensitivity = 0.000000"},
+        Case{"mousesensitivity", 1, "mousesensitivity = 0.000010"},
+        Case{"eyeheight", 1000, "eyeheight = 1000.000000"}}) {
     FakeControls controls;
     controls[c.key] = c.value;
     std::filesystem::remove(path_);

@@ -29,7 +29,6 @@ using test_support::WriteBytes;
 
 constexpr std::string_view kDefault = "<default>";
 
-
 // The spaced write as the configuration file gets it.
 void SaveSpacedText(const std::string& file, const IniDocument& doc) {
   platform::ReplaceFileContent(file, doc.SpacedText());
@@ -60,7 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
         LookupRow{"UpperCaseRequestFindsLowerCase", "[sound]\r\nvolume=7\r\n", "SOUND", "VOLUME", "7"},
         LookupRow{"BlanksAndTabsBesideEqualsGo", "[s]\r\n lights\t=\t1 \r\n", "s", "lights", "1"},
         LookupRow{"ControlBytesAtTheEndsGo", "[s]\r\n\x01lights=1\x7f\x1f\r\n", "s", "lights", "1\x7f"},
-        LookupRow{"HighBytesAreNeverTrimmed", "[s]\r\n\xA0" "a=1\xA0\r\n", "s", "\xA0" "a", "1\xA0"},
+        LookupRow{"HighBytesAreNeverTrimmed",
+                  "[s]\r\n\xA0"
+                  "a=1\xA0\r\n",
+                  "s",
+                  "\xA0"
+                  "a",
+                  "1\xA0"},
         LookupRow{"ValueKeepsLaterEquals", "[s]\r\nname=a=b\r\n", "s", "name", "a=b"},
         LookupRow{"ValueKeepsInnerBlanks", "[s]\r\nname =  Taro  Yamada \r\n", "s", "name", "Taro  Yamada"},
         LookupRow{"EmptyValueIsNotTheDefault", "[s]\r\nkey=\r\n", "s", "key", ""},
@@ -80,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupRow{"HashStartsNoComment", "[s]\r\n#a=1\r\n", "s", "#a", "1"},
         LookupRow{"LinesAboveTheFirstHeaderBelongNowhere", "a=1\r\n[s]\r\n", "s", "a", std::nullopt},
         LookupRow{"HeaderWithTextAfterItIsNoHeader", "[s]\r\n[a] ; note\r\nb=1\r\n", "s", "b", "1"},
-        LookupRow{"HeaderWithTextAfterItOpensNoSection", "[s]\r\n[a] ; note\r\nb=1\r\n", "a", "b",
-                  std::nullopt},
+        LookupRow{"HeaderWithTextAfterItOpensNoSection", "[s]\r\n[a] ; note\r\nb=1\r\n", "a", "b", std::nullopt},
         LookupRow{"BlanksInsideBracketsGo", "[ sound ]\r\nv=1\r\n", "sound", "v", "1"},
         LookupRow{"EmptySectionName", "[]\r\nv=1\r\n", "", "v", "1"},
         LookupRow{"IndentedHeader", "  [s]  \r\nv=1\r\n", "s", "v", "1"},
@@ -95,7 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
         LookupRow{"LastLineWithoutBreak", "[s]\r\nb=2", "s", "b", "2"},
         LookupRow{"ByteOrderMarkBeforeTheFirstHeader", "\xEF\xBB\xBF[s]\r\nb=2\r\n", "s", "b", "2"},
         LookupRow{"InvalidShiftJisNameKeptByteForByte", "[\x81]\r\n\x81=\x82\r\n", "\x81", "\x81", "\x82"},
-        LookupRow{"TrailByteIsNotUpperCased", "[s]\r\n\x82" "a=1\r\n", "s", "\x82" "A", std::nullopt}),
+        LookupRow{"TrailByteIsNotUpperCased",
+                  "[s]\r\n\x82"
+                  "a=1\r\n",
+                  "s",
+                  "\x82"
+                  "A",
+                  std::nullopt}),
     [](const testing::TestParamInfo<LookupRow>& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ plain form
@@ -121,8 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FormRow{"EditorStateFile", "[MainForm]\r\nLeft=100\r\nTop=120\r\n[Settings]\r\nFilename=\r\n",
                 "[MainForm]\r\nLeft=100\r\nTop=120\r\n\r\n[Settings]\r\nFilename=\r\n\r\n"},
-        FormRow{"EmptyTextGivesNoBytes", "", ""},
-        FormRow{"OnlyCommentsGiveNoBytes", "; a\r\n\r\n  \r\nx=1\r\n", ""},
+        FormRow{"EmptyTextGivesNoBytes", "", ""}, FormRow{"OnlyCommentsGiveNoBytes", "; a\r\n\r\n  \r\nx=1\r\n", ""},
         FormRow{"SectionWithoutEntries", "[s]", "[s]\r\n\r\n"},
         FormRow{"CommentsBlankAndEarlyLinesVanish", "top=1\r\n[s]\r\n\r\n;c\r\n \t\r\na=1\r\n", "[s]\r\na=1\r\n\r\n"},
         FormRow{"DuplicateSectionsAndEntriesStay", "[s]\r\na=1\r\na=2\r\n[t]\r\n[s]\r\nb=2\r\n",
@@ -140,7 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormRow{"BracketsInsideAHeader", "[[s]]\r\n", "[[s]]\r\n\r\n"},
         FormRow{"TextAfterNulIsGone", "[s]\r\na=1\0[t]\r\nb=2\r\n"s, "[s]\r\na=1\r\n\r\n"},
         FormRow{"OnlyControlBytesVanish", "[s]\r\n\x01\x02\x1f\r\n\t\x0b\x0c\r\n", "[s]\r\n\r\n"},
-        FormRow{"ControlBytesBesideEqualsGo", "[s]\r\na\x01=\x02" "b\r\n", "[s]\r\na=b\r\n\r\n"},
+        FormRow{"ControlBytesBesideEqualsGo",
+                "[s]\r\na\x01=\x02"
+                "b\r\n",
+                "[s]\r\na=b\r\n\r\n"},
         FormRow{"ControlBytesInsideStay", "[s]\r\na\x01x=y\x02z\r\n", "[s]\r\na\x01x=y\x02z\r\n\r\n"},
         FormRow{"HighBytesStay", "[\x82\xA0]\r\n\x81\x40=\xFF\xFE\r\n\xFD\r\n",
                 "[\x82\xA0]\r\n\x81\x40=\xFF\xFE\r\n\xFD\r\n\r\n"},
@@ -354,9 +366,7 @@ class ReferenceDocument {
     }
     return nullptr;
   }
-  Section* FindSection(const std::string& name) {
-    return const_cast<Section*>(std::as_const(*this).FindSection(name));
-  }
+  Section* FindSection(const std::string& name) { return const_cast<Section*>(std::as_const(*this).FindSection(name)); }
   std::vector<Section> sections_;
 };
 
@@ -612,7 +622,9 @@ TEST(BadInputTest, BinaryFileOpensAndSavesWithoutLoss) {
 // holds, the spaced form reads back into the same document, and the direct
 // spaced form equals the one made through a line list.
 TEST(BadInputTest, RandomTextSurvivesTheSpacedForm) {
-  static constexpr char kAlphabet[] = "[]=;# \t\r\n\r\n\x01\x1f\x7f\x81\x82\xA0\xEF\xBB\xBF\xFF" "aAzZ09";
+  static constexpr char kAlphabet[] =
+      "[]=;# \t\r\n\r\n\x01\x1f\x7f\x81\x82\xA0\xEF\xBB\xBF\xFF"
+      "aAzZ09";
   for (unsigned seed = 1; seed <= 400; ++seed) {
     std::mt19937 random(seed);
     std::string text(random() % 600, '\0');

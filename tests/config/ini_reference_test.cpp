@@ -187,9 +187,37 @@ class Generator {
   // they do: a letter after a lead byte is a trail byte and never folded.
   std::string Name() {
     static const char* const kNames[] = {
-        "a",    "A",    "b",       "ab",       "aB",        "Ab",  "\x82" "a", "\x82" "A", "\x82",
-        "a\x82", "\x81\x40", "\xE0z", "\xE0Z", "\xFDz",  "\xFDZ", "a b",  "#a",   "x]",
-        "[y",   "",     "\xA0" "a", "\xA0" "A", "long name", "\x7f", "sound", "SOUND", "Sound",
+        "a",
+        "A",
+        "b",
+        "ab",
+        "aB",
+        "Ab",
+        "\x82"
+        "a",
+        "\x82"
+        "A",
+        "\x82",
+        "a\x82",
+        "\x81\x40",
+        "\xE0z",
+        "\xE0Z",
+        "\xFDz",
+        "\xFDZ",
+        "a b",
+        "#a",
+        "x]",
+        "[y",
+        "",
+        "\xA0"
+        "a",
+        "\xA0"
+        "A",
+        "long name",
+        "\x7f",
+        "sound",
+        "SOUND",
+        "Sound",
     };
     std::string name = kNames[Pick(sizeof kNames / sizeof kNames[0])];
     if (Chance(20)) name += std::to_string(Pick(40));
@@ -197,7 +225,17 @@ class Generator {
   }
 
   std::string Value() {
-    static const char* const kValues[] = {"1", "", " x ", "a=b", "=", "  ", "[v]", "\x82" "a", "\t1", "v;"};
+    static const char* const kValues[] = {"1",
+                                          "",
+                                          " x ",
+                                          "a=b",
+                                          "=",
+                                          "  ",
+                                          "[v]",
+                                          "\x82"
+                                          "a",
+                                          "\t1",
+                                          "v;"};
     std::string value = kValues[Pick(sizeof kValues / sizeof kValues[0])];
     if (Chance(30)) value += std::to_string(Pick(1000));
     return value;
@@ -211,7 +249,9 @@ class Generator {
   }
 
   std::string Junk() {
-    static const char kAlphabet[] = "[]=;# \t\r\n\x01\x1f\x7f\x81\x82\xA0\xEF\xBB\xBF\xFF" "aAzZ09";
+    static const char kAlphabet[] =
+        "[]=;# \t\r\n\x01\x1f\x7f\x81\x82\xA0\xEF\xBB\xBF\xFF"
+        "aAzZ09";
     std::string junk;
     for (int n = Pick(12); n > 0; --n) junk += kAlphabet[Pick(sizeof kAlphabet - 1)];
     return junk;
@@ -219,11 +259,16 @@ class Generator {
 
   std::string Break() {
     switch (Pick(10)) {
-      case 0: return "\n";
-      case 1: return "\r";
-      case 2: return "\n\r";
-      case 3: return "\r\r\n";
-      default: return "\r\n";
+      case 0:
+        return "\n";
+      case 1:
+        return "\r";
+      case 2:
+        return "\n\r";
+      case 3:
+        return "\r\r\n";
+      default:
+        return "\r\n";
     }
   }
 
@@ -239,15 +284,25 @@ class Generator {
         case 1:
           text += Blanks() + "[" + Blanks() + Name() + Blanks() + "]" + Blanks();
           break;
-        case 2: text += Blanks() + ";" + Name() + "=" + Value(); break;
-        case 3: text += Blanks() + Name(); break;
-        case 4: text += Junk(); break;
-        case 5: text += Blanks(); break;
+        case 2:
+          text += Blanks() + ";" + Name() + "=" + Value();
+          break;
+        case 3:
+          text += Blanks() + Name();
+          break;
+        case 4:
+          text += Junk();
+          break;
+        case 5:
+          text += Blanks();
+          break;
         case 6:
           text += "[";
           if (!Chance(50)) text += Name() + "] ; note";
           break;
-        default: text += Blanks() + Name() + Blanks() + "=" + Blanks() + Value() + Blanks(); break;
+        default:
+          text += Blanks() + Name() + Blanks() + "=" + Blanks() + Value() + Blanks();
+          break;
       }
       // The spaced form's own line ends most of the time, so the text is kept as read.
       text += Chance(70) ? "\r\n" : Break();
@@ -269,7 +324,6 @@ class Generator {
  private:
   std::mt19937 random_;
 };
-
 
 // Runs random reads and writes on doc and model side by side.
 void Exercise(Generator& random, IniDocument& doc, Model& model, unsigned seed) {

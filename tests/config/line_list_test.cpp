@@ -59,33 +59,34 @@ TEST_P(SplitTest, SplitsIntoLinesAndJoinsWithCrLf) {
 
 INSTANTIATE_TEST_SUITE_P(
     LineBreaks, SplitTest,
-    testing::Values(
-        SplitRow{"CrLfEndsALine", "a\r\nb\r\n", {"a", "b"}, false},
-        SplitRow{"LoneCrEndsALine", "a\rb\r", {"a", "b"}, false},
-        SplitRow{"LoneLfEndsALine", "a\nb\n", {"a", "b"}, false},
-        SplitRow{"MixedBreaks", "a\r\nb\rc\nd", {"a", "b", "c", "d"}, false},
-        SplitRow{"LfCrIsALineThenAnEmptyLine", "a\n\rb", {"a", "", "b"}, false},
-        SplitRow{"CrCrLfIsALineThenAnEmptyLine", "a\r\r\nb", {"a", "", "b"}, false},
-        SplitRow{"LastLineWithoutBreakIsRead", "a\r\nb", {"a", "b"}, false},
-        SplitRow{"BreakAtTheEndAddsNoEmptyLine", "a\r\n", {"a"}, false},
-        SplitRow{"EmptyTextGivesNoLines", "", {}, false},
-        SplitRow{"LoneBreakIsOneEmptyLine", "\r\n", {""}, false},
-        SplitRow{"BlankLinesInsideAreKept", "a\r\n\r\n\nb", {"a", "", "", "b"}, false},
-        SplitRow{"NulEndsTheText", "a\r\nb\0c\r\nd"s, {"a", "b"}, false},
-        SplitRow{"NulAfterALineBreak", "a\r\n\0b\r\n"s, {"a"}, false},
-        SplitRow{"NulFirstGivesNoLines", "\0a\r\nb"s, {}, false},
-        SplitRow{"ControlBytesStayInTheLine", "\x01\t \x7f\x1b\r\n", {"\x01\t \x7f\x1b"}, false},
-        SplitRow{"InvalidShiftJisPassesUnchanged", "\x81\r\n\xFF\xFE\x82", {"\x81", "\xFF\xFE\x82"}, false},
-        SplitRow{"ByteOrderMarkIsSetAside", "\xEF\xBB\xBF[a]\r\nb=1", {"[a]", "b=1"}, true},
-        SplitRow{"ByteOrderMarkAlone", "\xEF\xBB\xBF", {}, true},
-        SplitRow{"ByteOrderMarkThenNul", "\xEF\xBB\xBF\0a"s, {}, true},
-        SplitRow{"PartialMarkIsText", "\xEF\xBB[a]", {"\xEF\xBB[a]"}, false},
-        SplitRow{"MarkAfterTheStartIsText", "a\r\n\xEF\xBB\xBF", {"a", "\xEF\xBB\xBF"}, false}),
+    testing::Values(SplitRow{"CrLfEndsALine", "a\r\nb\r\n", {"a", "b"}, false},
+                    SplitRow{"LoneCrEndsALine", "a\rb\r", {"a", "b"}, false},
+                    SplitRow{"LoneLfEndsALine", "a\nb\n", {"a", "b"}, false},
+                    SplitRow{"MixedBreaks", "a\r\nb\rc\nd", {"a", "b", "c", "d"}, false},
+                    SplitRow{"LfCrIsALineThenAnEmptyLine", "a\n\rb", {"a", "", "b"}, false},
+                    SplitRow{"CrCrLfIsALineThenAnEmptyLine", "a\r\r\nb", {"a", "", "b"}, false},
+                    SplitRow{"LastLineWithoutBreakIsRead", "a\r\nb", {"a", "b"}, false},
+                    SplitRow{"BreakAtTheEndAddsNoEmptyLine", "a\r\n", {"a"}, false},
+                    SplitRow{"EmptyTextGivesNoLines", "", {}, false},
+                    SplitRow{"LoneBreakIsOneEmptyLine", "\r\n", {""}, false},
+                    SplitRow{"BlankLinesInsideAreKept", "a\r\n\r\n\nb", {"a", "", "", "b"}, false},
+                    SplitRow{"NulEndsTheText", "a\r\nb\0c\r\nd"s, {"a", "b"}, false},
+                    SplitRow{"NulAfterALineBreak", "a\r\n\0b\r\n"s, {"a"}, false},
+                    SplitRow{"NulFirstGivesNoLines", "\0a\r\nb"s, {}, false},
+                    SplitRow{"ControlBytesStayInTheLine", "\x01\t \x7f\x1b\r\n", {"\x01\t \x7f\x1b"}, false},
+                    SplitRow{"InvalidShiftJisPassesUnchanged", "\x81\r\n\xFF\xFE\x82", {"\x81", "\xFF\xFE\x82"}, false},
+                    SplitRow{"ByteOrderMarkIsSetAside", "\xEF\xBB\xBF[a]\r\nb=1", {"[a]", "b=1"}, true},
+                    SplitRow{"ByteOrderMarkAlone", "\xEF\xBB\xBF", {}, true},
+                    SplitRow{"ByteOrderMarkThenNul", "\xEF\xBB\xBF\0a"s, {}, true},
+                    SplitRow{"PartialMarkIsText", "\xEF\xBB[a]", {"\xEF\xBB[a]"}, false},
+                    SplitRow{"MarkAfterTheStartIsText", "a\r\n\xEF\xBB\xBF", {"a", "\xEF\xBB\xBF"}, false}),
     [](const testing::TestParamInfo<SplitRow>& info) { return std::string(info.param.name); });
 
 TEST(LineListTest, SetTextReplacesLinesAndMark) {
   LineList list;
-  list.SetText("\xEF\xBB\xBF" "a\r\nb");
+  list.SetText(
+      "\xEF\xBB\xBF"
+      "a\r\nb");
   list.SetText("c");
   EXPECT_EQ(LinesOf(list), std::vector<std::string>{"c"});
   EXPECT_FALSE(list.HasByteOrderMark());
@@ -164,23 +165,22 @@ TEST_P(EntrySpacingTest, RespacesTheFirstEquals) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, EntrySpacingTest,
-    testing::Values(SpacingRow{"Entry", "lights=1", "lights = 1"},
-                    SpacingRow{"OnlyTheFirstEquals", "name=a=b", "name = a=b"},
-                    SpacingRow{"EmptyValueEndsInABlank", "key=", "key = "},
-                    SpacingRow{"EmptyName", "=x", " = x"},
-                    SpacingRow{"SpacedEntryGetsMoreBlanks", "a = b", "a  =  b"},
-                    SpacingRow{"LineWithoutEquals", "no equals", "no equals"},
-                    SpacingRow{"EmptyLine", "", ""},
-                    SpacingRow{"HeaderWithoutEquals", "[a]", "[a]"},
-                    SpacingRow{"HeaderHoldingEqualsStays", "[a=b]", "[a=b]"},
-                    SpacingRow{"HeaderOfOnlyEqualsStays", "[=]", "[=]"},
-                    SpacingRow{"OpenBracketOnlyIsNoHeader", "[a=b", "[a = b"},
-                    SpacingRow{"CloseBracketOnlyIsNoHeader", "a=b]", "a = b]"},
-                    SpacingRow{"BracketsInsideAreNoHeader", " [a=b]", " [a = b]"},
-                    SpacingRow{"BytesAroundKept", "\x81=\xFF\0"s, "\x81 = \xFF\0"s}),
-    [](const testing::TestParamInfo<SpacingRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, EntrySpacingTest,
+                         testing::Values(SpacingRow{"Entry", "lights=1", "lights = 1"},
+                                         SpacingRow{"OnlyTheFirstEquals", "name=a=b", "name = a=b"},
+                                         SpacingRow{"EmptyValueEndsInABlank", "key=", "key = "},
+                                         SpacingRow{"EmptyName", "=x", " = x"},
+                                         SpacingRow{"SpacedEntryGetsMoreBlanks", "a = b", "a  =  b"},
+                                         SpacingRow{"LineWithoutEquals", "no equals", "no equals"},
+                                         SpacingRow{"EmptyLine", "", ""},
+                                         SpacingRow{"HeaderWithoutEquals", "[a]", "[a]"},
+                                         SpacingRow{"HeaderHoldingEqualsStays", "[a=b]", "[a=b]"},
+                                         SpacingRow{"HeaderOfOnlyEqualsStays", "[=]", "[=]"},
+                                         SpacingRow{"OpenBracketOnlyIsNoHeader", "[a=b", "[a = b"},
+                                         SpacingRow{"CloseBracketOnlyIsNoHeader", "a=b]", "a = b]"},
+                                         SpacingRow{"BracketsInsideAreNoHeader", " [a=b]", " [a = b]"},
+                                         SpacingRow{"BytesAroundKept", "\x81=\xFF\0"s, "\x81 = \xFF\0"s}),
+                         [](const testing::TestParamInfo<SpacingRow>& info) { return std::string(info.param.name); });
 
 // Seeded random texts and edits against a plain vector of lines: the list's
 // one buffer, whether its lines lie in order or not, must never show.

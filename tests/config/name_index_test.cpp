@@ -48,19 +48,28 @@ TEST_P(FindTest, FindsTheLastEqualName) {
   EXPECT_EQ(names.Find(row.wanted), row.found);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, FindTest,
-    testing::Values(FindRow{"EmptyIndexFindsNothing", {}, "a", std::nullopt},
-                    FindRow{"ExactName", {"sound", "player"}, "player", 1},
-                    FindRow{"AsciiLettersInAnyCase", {"Environment"}, "eNVIRONMENT", 0},
-                    FindRow{"LastOfEqualNamesCounts", {"s", "t", "S", "u"}, "s", 2},
-                    FindRow{"MissingName", {"sound"}, "sounds", std::nullopt},
-                    FindRow{"TrailingBlankMatters", {"sound"}, "sound ", std::nullopt},
-                    FindRow{"EmptyNameIsAName", {"a", "", "b"}, "", 1},
-                    FindRow{"TrailByteIsNotFolded", {"\x82" "a"}, "\x82" "A", std::nullopt},
-                    FindRow{"LetterAfterASingleByteCharacterFolds", {"\xA0" "a"}, "\xA0" "A", 0},
-                    FindRow{"HighBytesMatchExactly", {"\x81\x40", "\xE0z"}, "\xE0z", 1}),
-    [](const testing::TestParamInfo<FindRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, FindTest,
+                         testing::Values(FindRow{"EmptyIndexFindsNothing", {}, "a", std::nullopt},
+                                         FindRow{"ExactName", {"sound", "player"}, "player", 1},
+                                         FindRow{"AsciiLettersInAnyCase", {"Environment"}, "eNVIRONMENT", 0},
+                                         FindRow{"LastOfEqualNamesCounts", {"s", "t", "S", "u"}, "s", 2},
+                                         FindRow{"MissingName", {"sound"}, "sounds", std::nullopt},
+                                         FindRow{"TrailingBlankMatters", {"sound"}, "sound ", std::nullopt},
+                                         FindRow{"EmptyNameIsAName", {"a", "", "b"}, "", 1},
+                                         FindRow{"TrailByteIsNotFolded",
+                                                 {"\x82"
+                                                  "a"},
+                                                 "\x82"
+                                                 "A",
+                                                 std::nullopt},
+                                         FindRow{"LetterAfterASingleByteCharacterFolds",
+                                                 {"\xA0"
+                                                  "a"},
+                                                 "\xA0"
+                                                 "A",
+                                                 0},
+                                         FindRow{"HighBytesMatchExactly", {"\x81\x40", "\xE0z"}, "\xE0z", 1}),
+                         [](const testing::TestParamInfo<FindRow>& info) { return std::string(info.param.name); });
 
 TEST(NameIndexTest, ClearForgetsEveryItemAndNumbersFromZeroAgain) {
   NameIndex index;
@@ -76,7 +85,18 @@ TEST(NameIndexTest, ClearForgetsEveryItemAndNumbersFromZeroAgain) {
 // Seeded random names from a small set, so that many are equal, against a
 // backward scan with name equality itself.
 TEST(NameIndexTest, AgreesWithAScanOfEveryName) {
-  static const char* const kStems[] = {"a", "A", "ab", "aB", "\x82" "a", "\x82" "A", "\xE0z", "\xE0Z", " a", ""};
+  static const char* const kStems[] = {"a",
+                                       "A",
+                                       "ab",
+                                       "aB",
+                                       "\x82"
+                                       "a",
+                                       "\x82"
+                                       "A",
+                                       "\xE0z",
+                                       "\xE0Z",
+                                       " a",
+                                       ""};
   std::mt19937 random(11);
   Names names;
   std::vector<std::string> all;

@@ -40,9 +40,9 @@ using test_support::CreateMessage;
 using test_support::kWriteMessage;
 using test_support::OpenMessage;
 using test_support::ReadBytes;
-using test_support::WriteBytes;
 using test_support::StatOf;
 using test_support::TempDir;
+using test_support::WriteBytes;
 
 // Passes every call to the system and writes its name down. One call, picked
 // by its position, fails with the chosen errno instead, or ends the process.
@@ -55,16 +55,17 @@ class RecordingCalls : public SystemCalls {
 
   int open(const char* path, int flags, mode_t mode) override {
     const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
-    const char* kind = unnamed                              ? "open unnamed"
-                       : (flags & O_CREAT)                  ? "open new"
-                       : (flags & O_DIRECTORY)              ? "open folder"
-                       : (flags & O_ACCMODE) == O_RDONLY    ? "open for reading"
-                                                            : "open for writing";
+    const char* kind = unnamed                           ? "open unnamed"
+                       : (flags & O_CREAT)               ? "open new"
+                       : (flags & O_DIRECTORY)           ? "open folder"
+                       : (flags & O_ACCMODE) == O_RDONLY ? "open for reading"
+                                                         : "open for writing";
     return Pass(kind, [&] { return SystemCalls::open(path, flags, mode); });
   }
   int close(int fd) override {
     // A failed close has released the descriptor all the same.
-    return Pass("close", [&] { return SystemCalls::close(fd); }, [&] { SystemCalls::close(fd); });
+    return Pass(
+        "close", [&] { return SystemCalls::close(fd); }, [&] { SystemCalls::close(fd); });
   }
   ssize_t read(int fd, void* buffer, std::size_t size) override {
     return Pass("read", [&] { return SystemCalls::read(fd, buffer, size); });
@@ -158,10 +159,14 @@ enum class Kind { ConfigFile, HardLinkedConfigFile, NewConfigFile, StateFile };
 
 const char* Describe(Kind kind) {
   switch (kind) {
-    case Kind::ConfigFile: return "configuration file";
-    case Kind::HardLinkedConfigFile: return "hard-linked configuration file";
-    case Kind::NewConfigFile: return "missing configuration file";
-    case Kind::StateFile: return "editor state file";
+    case Kind::ConfigFile:
+      return "configuration file";
+    case Kind::HardLinkedConfigFile:
+      return "hard-linked configuration file";
+    case Kind::NewConfigFile:
+      return "missing configuration file";
+    case Kind::StateFile:
+      return "editor state file";
   }
   return "";
 }
@@ -170,9 +175,10 @@ const char* Describe(Kind kind) {
 struct Scene {
   explicit Scene(Kind kind) : kind(kind) {
     if (kind == Kind::NewConfigFile) return;
-    WriteBytes(name, kind == Kind::StateFile ? "[MainForm]\r\nLeft=1\r\nTop=2\r\n\r\n[Settings]\r\nFilename=/old.cfg\r\n\r\n"
-                                       : "[environment]\r\n; dropped by a save, so the new text is the shorter one\r\n"
-                                         "lights = 1\r\n\r\n[player]\r\nname = old\r\n\r\n");
+    WriteBytes(name, kind == Kind::StateFile
+                         ? "[MainForm]\r\nLeft=1\r\nTop=2\r\n\r\n[Settings]\r\nFilename=/old.cfg\r\n\r\n"
+                         : "[environment]\r\n; dropped by a save, so the new text is the shorter one\r\n"
+                           "lights = 1\r\n\r\n[player]\r\nname = old\r\n\r\n");
     ::chmod(name.c_str(), kind == Kind::StateFile ? 0600 : 0640);
     if (kind == Kind::HardLinkedConfigFile) ::link(name.c_str(), (folder / "other.cfg").c_str());
     // An attribute the user set: kept by a rename only when it is carried over.
@@ -253,8 +259,9 @@ bool WritesData(const std::string& call) {
 
 // The error a save must report when the call at index fails with error and
 // the save does not get round it.
-std::function<::testing::AssertionResult(const std::function<void()>&)> ExpectedError(
-    const Recording& recording, std::size_t index, int error, const std::string& name) {
+std::function<::testing::AssertionResult(const std::function<void()>&)> ExpectedError(const Recording& recording,
+                                                                                      std::size_t index, int error,
+                                                                                      const std::string& name) {
   using test_support::Throws;
   if (index < recording.readingCalls) {
     return [name](const std::function<void()>& save) { return Throws<EFOpenError>(save, OpenMessage(name)); };
@@ -273,8 +280,8 @@ TEST(SaveFault, EveryRecordedCallFailedWithEveryErrorClass) {
     ASSERT_GT(recording.calls.size(), recording.readingCalls) << Describe(kind);
     for (std::size_t index = 0; index < recording.calls.size(); ++index) {
       for (const int error : {ENOSPC, EIO, EACCES, EINTR, EFBIG}) {
-        SCOPED_TRACE(std::string(Describe(kind)) + ", call " + std::to_string(index) + " (" +
-                     recording.calls[index] + ") fails with " + std::strerror(error));
+        SCOPED_TRACE(std::string(Describe(kind)) + ", call " + std::to_string(index) + " (" + recording.calls[index] +
+                     ") fails with " + std::strerror(error));
         Scene scene(kind);
         RecordingCalls calls;
         calls.failAt = index;

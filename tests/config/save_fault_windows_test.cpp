@@ -65,8 +65,9 @@ class RecordingCalls : public SystemCalls {
   }
   BOOL CloseHandle(HANDLE handle) override {
     // A failed close has released the handle all the same.
-    return Pass("CloseHandle", FALSE, [&] { return SystemCalls::CloseHandle(handle); },
-                [&] { SystemCalls::CloseHandle(handle); });
+    return Pass(
+        "CloseHandle", FALSE, [&] { return SystemCalls::CloseHandle(handle); },
+        [&] { SystemCalls::CloseHandle(handle); });
   }
   BOOL ReadFile(HANDLE handle, void* buffer, DWORD size, DWORD* read) override {
     return Pass("ReadFile", FALSE, [&] { return SystemCalls::ReadFile(handle, buffer, size, read); });
@@ -118,8 +119,9 @@ class RecordingCalls : public SystemCalls {
     return Pass("SetFileSecurityW", FALSE, [&] { return SystemCalls::SetFileSecurityW(path, what, descriptor); });
   }
   BOOL MoveFileExW(const wchar_t* from, const wchar_t* to, DWORD flags) override {
-    return Pass("MoveFileExW", FALSE, [&] { return SystemCalls::MoveFileExW(from, to, flags); },
-                [&] { LeaveWhatAFailedReplaceLeaves(to); });
+    return Pass(
+        "MoveFileExW", FALSE, [&] { return SystemCalls::MoveFileExW(from, to, flags); },
+        [&] { LeaveWhatAFailedReplaceLeaves(to); });
   }
   BOOL DeleteFileW(const wchar_t* path) override {
     return Pass("DeleteFileW", FALSE, [&] { return SystemCalls::DeleteFileW(path); });
@@ -193,10 +195,14 @@ enum class Kind { ConfigFile, HardLinkedConfigFile, NewConfigFile, StateFile };
 
 const char* Describe(Kind kind) {
   switch (kind) {
-    case Kind::ConfigFile: return "hidden configuration file";
-    case Kind::HardLinkedConfigFile: return "hard-linked configuration file";
-    case Kind::NewConfigFile: return "missing configuration file";
-    case Kind::StateFile: return "editor state file";
+    case Kind::ConfigFile:
+      return "hidden configuration file";
+    case Kind::HardLinkedConfigFile:
+      return "hard-linked configuration file";
+    case Kind::NewConfigFile:
+      return "missing configuration file";
+    case Kind::StateFile:
+      return "editor state file";
   }
   return "";
 }
@@ -206,8 +212,9 @@ const char* Describe(Kind kind) {
 struct Scene {
   explicit Scene(Kind kind) : kind(kind) {
     if (kind == Kind::NewConfigFile) return;
-    Write(file, kind == Kind::StateFile ? "[MainForm]\r\nLeft=1\r\nTop=2\r\n\r\n[Settings]\r\nFilename=C:\\old.cfg\r\n\r\n"
-                                        : "[environment]\r\nlights = 1\r\n\r\n[player]\r\nname = old\r\n\r\n");
+    Write(file, kind == Kind::StateFile
+                    ? "[MainForm]\r\nLeft=1\r\nTop=2\r\n\r\n[Settings]\r\nFilename=C:\\old.cfg\r\n\r\n"
+                    : "[environment]\r\nlights = 1\r\n\r\n[player]\r\nname = old\r\n\r\n");
     if (kind == Kind::ConfigFile) ::SetFileAttributesW(Wide(file).c_str(), FILE_ATTRIBUTE_HIDDEN);
     if (kind == Kind::HardLinkedConfigFile) {
       ::CreateHardLinkW(Wide(folder / "other.cfg").c_str(), Wide(file).c_str(), nullptr);
@@ -313,9 +320,8 @@ TEST(SaveFault, EveryRecordedCallFailedWithEveryError) {
       if (recording.calls[index] == "Sleep") continue;
       for (const DWORD error : ErrorsFor(recording.calls[index])) {
         for (const Mode mode : {Mode::Once, Mode::FromThenOn}) {
-          SCOPED_TRACE(std::string(Describe(kind)) + ", call " + std::to_string(index) + " (" +
-                       recording.calls[index] + ") fails with " + std::to_string(error) +
-                       (mode == Mode::Once ? " once" : " from then on"));
+          SCOPED_TRACE(std::string(Describe(kind)) + ", call " + std::to_string(index) + " (" + recording.calls[index] +
+                       ") fails with " + std::to_string(error) + (mode == Mode::Once ? " once" : " from then on"));
           Scene scene(kind);
           RecordingCalls calls;
           calls.failAt = index;

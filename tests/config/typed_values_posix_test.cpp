@@ -35,8 +35,6 @@ class GermanNumericLocaleTest : public testing::Test {
   test_support::TempDir dir_;
 };
 
-TEST_F(GermanNumericLocaleTest, RealsIgnoreTheProcessLocale) {
-  test_support::ExpectRealsIgnoreTheProcessLocale();
-}
+TEST_F(GermanNumericLocaleTest, RealsIgnoreTheProcessLocale) { test_support::ExpectRealsIgnoreTheProcessLocale(); }
 
 }  // namespace

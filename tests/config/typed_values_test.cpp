@@ -50,14 +50,14 @@ TEST_P(WholeNumberTest, ParsesWhollyValidTextOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Valid, WholeNumberTest,
     testing::Values(WholeRow{"Decimal", "42", 42}, WholeRow{"LeadingBlanks", "  42", 42},
-                    WholeRow{"PlusSign", "+42", 42}, WholeRow{"LeadingZeros", "0042", 42},
-                    WholeRow{"Zero", "0", 0}, WholeRow{"MinusZero", "-0", 0},
-                    WholeRow{"ZeroXPrefix", "0x2A", 42}, WholeRow{"UpperZeroXPrefix", "0X2a", 42},
-                    WholeRow{"DollarPrefix", "$2A", 42}, WholeRow{"XPrefix", "x2A", 42},
-                    WholeRow{"UpperXPrefix", "X2a", 42}, WholeRow{"ZeroXAfterBlanks", "  0x2A", 42},
-                    WholeRow{"HexIgnoresMinus", "-0x10", 16}, WholeRow{"HexIgnoresMinusAfterDollar", "-$10", 16},
-                    WholeRow{"HexAfterPlus", "+x10", 16}, WholeRow{"Smallest", "-2147483648", kMin},
-                    WholeRow{"Largest", "2147483647", 2147483647}, WholeRow{"HexAllOnesIsMinusOne", "$FFFFFFFF", -1},
+                    WholeRow{"PlusSign", "+42", 42}, WholeRow{"LeadingZeros", "0042", 42}, WholeRow{"Zero", "0", 0},
+                    WholeRow{"MinusZero", "-0", 0}, WholeRow{"ZeroXPrefix", "0x2A", 42},
+                    WholeRow{"UpperZeroXPrefix", "0X2a", 42}, WholeRow{"DollarPrefix", "$2A", 42},
+                    WholeRow{"XPrefix", "x2A", 42}, WholeRow{"UpperXPrefix", "X2a", 42},
+                    WholeRow{"ZeroXAfterBlanks", "  0x2A", 42}, WholeRow{"HexIgnoresMinus", "-0x10", 16},
+                    WholeRow{"HexIgnoresMinusAfterDollar", "-$10", 16}, WholeRow{"HexAfterPlus", "+x10", 16},
+                    WholeRow{"Smallest", "-2147483648", kMin}, WholeRow{"Largest", "2147483647", 2147483647},
+                    WholeRow{"HexAllOnesIsMinusOne", "$FFFFFFFF", -1},
                     WholeRow{"ZeroXAllOnesIsMinusOne", "0xFFFFFFFF", -1},
                     WholeRow{"HexTopBitIsNegative", "$80000000", kMin},
                     WholeRow{"HexLeadingZerosDoNotOverflow", "$000000000001", 1}),
@@ -67,18 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
     Invalid, WholeNumberTest,
     testing::Values(WholeRow{"Empty", "", std::nullopt}, WholeRow{"TrailingBlank", "42 ", std::nullopt},
                     WholeRow{"DecimalPoint", "4.2", std::nullopt}, WholeRow{"Word", "forty", std::nullopt},
-                    WholeRow{"TooLarge", "2147483648", std::nullopt},
-                    WholeRow{"TooSmall", "-2147483649", std::nullopt},
+                    WholeRow{"TooLarge", "2147483648", std::nullopt}, WholeRow{"TooSmall", "-2147483649", std::nullopt},
                     WholeRow{"FarTooLargeDoesNotWrap", "99999999999999999999", std::nullopt},
-                    WholeRow{"HexBeyond32Bits", "$100000000", std::nullopt},
-                    WholeRow{"ZeroXAlone", "0x", std::nullopt}, WholeRow{"DollarAlone", "$", std::nullopt},
-                    WholeRow{"SignAlone", "-", std::nullopt}, WholeRow{"BlanksAlone", "   ", std::nullopt},
-                    WholeRow{"TabIsNoBlank", "\t42", std::nullopt},
+                    WholeRow{"HexBeyond32Bits", "$100000000", std::nullopt}, WholeRow{"ZeroXAlone", "0x", std::nullopt},
+                    WholeRow{"DollarAlone", "$", std::nullopt}, WholeRow{"SignAlone", "-", std::nullopt},
+                    WholeRow{"BlanksAlone", "   ", std::nullopt}, WholeRow{"TabIsNoBlank", "\t42", std::nullopt},
                     WholeRow{"BlankAfterSign", "- 42", std::nullopt}, WholeRow{"TwoSigns", "--1", std::nullopt},
-                    WholeRow{"BlankAfterZeroX", "0x 5", std::nullopt},
-                    WholeRow{"SignAfterZeroX", "0x-5", std::nullopt},
+                    WholeRow{"BlankAfterZeroX", "0x 5", std::nullopt}, WholeRow{"SignAfterZeroX", "0x-5", std::nullopt},
                     WholeRow{"BadHexDigit", "$2G", std::nullopt}, WholeRow{"HexTrailingBlank", "$2A ", std::nullopt},
-                    WholeRow{"NulInside", std::string("4\0" "2", 3), std::nullopt}),
+                    WholeRow{"NulInside",
+                             std::string("4\0"
+                                         "2",
+                                         3),
+                             std::nullopt}),
     [](const testing::TestParamInfo<WholeRow>& info) { return std::string(info.param.name); });
 
 TEST(WholeNumberOutputTest, WritesPlainDecimal) {
@@ -112,13 +113,13 @@ TEST_P(FlagTest, ReadsNonZeroAsTrue) {
   EXPECT_EQ(config::ReadFlag(doc, "s", "k", false), row.value.value_or(false));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, FlagTest,
-    testing::Values(FlagRow{"One", "1", true}, FlagRow{"Two", "2", true}, FlagRow{"MinusOne", "-1", true},
-                    FlagRow{"HexOne", "0x1", true}, FlagRow{"Zero", "0", false}, FlagRow{"HexZero", "0x0", false},
-                    FlagRow{"True", "true", std::nullopt}, FlagRow{"Yes", "yes", std::nullopt},
-                    FlagRow{"Empty", "", std::nullopt}),
-    [](const testing::TestParamInfo<FlagRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, FlagTest,
+                         testing::Values(FlagRow{"One", "1", true}, FlagRow{"Two", "2", true},
+                                         FlagRow{"MinusOne", "-1", true}, FlagRow{"HexOne", "0x1", true},
+                                         FlagRow{"Zero", "0", false}, FlagRow{"HexZero", "0x0", false},
+                                         FlagRow{"True", "true", std::nullopt}, FlagRow{"Yes", "yes", std::nullopt},
+                                         FlagRow{"Empty", "", std::nullopt}),
+                         [](const testing::TestParamInfo<FlagRow>& info) { return std::string(info.param.name); });
 
 TEST(FlagOutputTest, WritesOneOrZero) {
   IniDocument doc;
@@ -152,51 +153,45 @@ TEST_P(RealTest, ReadsTheValueOrTheDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Valid, RealTest,
-    testing::Values(RealRow{"Plain", "0.0025", '.', 0.0025}, RealRow{"TrailingZeros", "0.002500", '.', 0.0025},
-                    RealRow{"Exponent", "2.5e-3", '.', 0.0025}, RealRow{"UpperExponent", "25E-4", '.', 0.0025},
-                    RealRow{"BlanksAround", " 0.0025 ", '.', 0.0025}, RealRow{"PlusSign", "+0.0025", '.', 0.0025},
-                    RealRow{"Negative", "-0.32768", '.', -0.32768}, RealRow{"MinusZero", "-0", '.', -0.0},
-                    RealRow{"Whole", "130", '.', 130.0}, RealRow{"SeparatorLast", "5.", '.', 5.0},
-                    RealRow{"SeparatorFirst", ".5", '.', 0.5}, RealRow{"ExponentPlus", "1e+2", '.', 100.0},
-                    RealRow{"ExponentBelow500", "1e-499", '.', 0.0},
-                    RealRow{"TooSmallForDoubleIsZero", "1e-400", '.', 0.0},
-                    RealRow{"SmallestSubnormal", "4.9406564584124654e-324", '.', 4.9406564584124654e-324},
-                    RealRow{"RoundsDownToLargestDouble", "1.7976931348623158e308", '.', DBL_MAX},
-                    RealRow{"CommaSeparator", "0,001000", ',', 0.001},
-                    RealRow{"CommaWithExponent", "1,5e2", ',', 150.0},
-                    // Files written where the separator is "." keep their values.
-                    RealRow{"PointUnderComma", "0.001000", ',', 0.001},
-                    RealRow{"SensitivityUnderComma", "0.0025", ',', 0.0025},
-                    RealRow{"EyeHeightUnderComma", "150.000000", ',', 150.0},
-                    RealRow{"PointWithExponentUnderComma", "-2.5E-3", ',', -0.0025},
-                    RealRow{"PointFirstUnderComma", ".5", ',', 0.5},
-                    RealRow{"PointUnderOtherSeparator", " 1.5 ", '\'', 1.5},
-                    RealRow{"OtherSeparator", "1'5", '\'', 1.5}),
+    testing::Values(
+        RealRow{"Plain", "0.0025", '.', 0.0025}, RealRow{"TrailingZeros", "0.002500", '.', 0.0025},
+        RealRow{"Exponent", "2.5e-3", '.', 0.0025}, RealRow{"UpperExponent", "25E-4", '.', 0.0025},
+        RealRow{"BlanksAround", " 0.0025 ", '.', 0.0025}, RealRow{"PlusSign", "+0.0025", '.', 0.0025},
+        RealRow{"Negative", "-0.32768", '.', -0.32768}, RealRow{"MinusZero", "-0", '.', -0.0},
+        RealRow{"Whole", "130", '.', 130.0}, RealRow{"SeparatorLast", "5.", '.', 5.0},
+        RealRow{"SeparatorFirst", ".5", '.', 0.5}, RealRow{"ExponentPlus", "1e+2", '.', 100.0},
+        RealRow{"ExponentBelow500", "1e-499", '.', 0.0}, RealRow{"TooSmallForDoubleIsZero", "1e-400", '.', 0.0},
+        RealRow{"SmallestSubnormal", "4.9406564584124654e-324", '.', 4.9406564584124654e-324},
+        RealRow{"RoundsDownToLargestDouble", "1.7976931348623158e308", '.', DBL_MAX},
+        RealRow{"CommaSeparator", "0,001000", ',', 0.001}, RealRow{"CommaWithExponent", "1,5e2", ',', 150.0},
+        // Files written where the separator is "." keep their values.
+        RealRow{"PointUnderComma", "0.001000", ',', 0.001}, RealRow{"SensitivityUnderComma", "0.0025", ',', 0.0025},
+        RealRow{"EyeHeightUnderComma", "150.000000", ',', 150.0},
+        RealRow{"PointWithExponentUnderComma", "-2.5E-3", ',', -0.0025},
+        RealRow{"PointFirstUnderComma", ".5", ',', 0.5}, RealRow{"PointUnderOtherSeparator", " 1.5 ", '\'', 1.5},
+        RealRow{"OtherSeparator", "1'5", '\'', 1.5}),
     [](const testing::TestParamInfo<RealRow>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Invalid, RealTest,
-    testing::Values(RealRow{"Empty", "", '.', std::nullopt}, RealRow{"CommaUnderPoint", "0,0025", '.', std::nullopt},
-                    RealRow{"ThousandsSeparator", "1,000.5", '.', std::nullopt},
-                    RealRow{"CommaAndPointUnderComma", "1,000.5", ',', std::nullopt},
-                    RealRow{"PointAndCommaUnderComma", "1.000,5", ',', std::nullopt},
-                    RealRow{"TwoPointsUnderComma", "1.2.3", ',', std::nullopt},
-                    RealRow{"CommaUnderOtherSeparator", "1,5", '\'', std::nullopt},
-                    RealRow{"TrailingLetter", "0.0025x", '.', std::nullopt},
-                    RealRow{"Infinity", "inf", '.', std::nullopt}, RealRow{"NotANumber", "nan", '.', std::nullopt},
-                    RealRow{"Hexadecimal", "0x1p3", '.', std::nullopt},
-                    RealRow{"TwoSeparators", "1.2.3", '.', std::nullopt},
-                    RealRow{"SeparatorAlone", ".", '.', std::nullopt},
-                    RealRow{"ExponentAlone", "e5", '.', std::nullopt},
-                    RealRow{"ExponentWithoutDigits", "1e", '.', std::nullopt},
-                    RealRow{"ExponentSignWithoutDigits", "1e+", '.', std::nullopt},
-                    RealRow{"BlankAfterSign", "- 1", '.', std::nullopt},
-                    RealRow{"BlankBeforeExponent", "1 e5", '.', std::nullopt},
-                    RealRow{"TabIsNoBlank", "\t1", '.', std::nullopt},
-                    RealRow{"ExponentDigitLeftOver", "1e5000", '.', std::nullopt},
-                    RealRow{"NegativeExponentDigitLeftOver", "1e-5000", '.', std::nullopt},
-                    RealRow{"BeyondExtendedPrecision", "1e4933", '.', std::nullopt},
-                    RealRow{"ManyDigitsBeyondExtended", "9" + std::string(5000, '9'), '.', std::nullopt}),
+    testing::Values(
+        RealRow{"Empty", "", '.', std::nullopt}, RealRow{"CommaUnderPoint", "0,0025", '.', std::nullopt},
+        RealRow{"ThousandsSeparator", "1,000.5", '.', std::nullopt},
+        RealRow{"CommaAndPointUnderComma", "1,000.5", ',', std::nullopt},
+        RealRow{"PointAndCommaUnderComma", "1.000,5", ',', std::nullopt},
+        RealRow{"TwoPointsUnderComma", "1.2.3", ',', std::nullopt},
+        RealRow{"CommaUnderOtherSeparator", "1,5", '\'', std::nullopt},
+        RealRow{"TrailingLetter", "0.0025x", '.', std::nullopt}, RealRow{"Infinity", "inf", '.', std::nullopt},
+        RealRow{"NotANumber", "nan", '.', std::nullopt}, RealRow{"Hexadecimal", "0x1p3", '.', std::nullopt},
+        RealRow{"TwoSeparators", "1.2.3", '.', std::nullopt}, RealRow{"SeparatorAlone", ".", '.', std::nullopt},
+        RealRow{"ExponentAlone", "e5", '.', std::nullopt}, RealRow{"ExponentWithoutDigits", "1e", '.', std::nullopt},
+        RealRow{"ExponentSignWithoutDigits", "1e+", '.', std::nullopt},
+        RealRow{"BlankAfterSign", "- 1", '.', std::nullopt}, RealRow{"BlankBeforeExponent", "1 e5", '.', std::nullopt},
+        RealRow{"TabIsNoBlank", "\t1", '.', std::nullopt},
+        RealRow{"ExponentDigitLeftOver", "1e5000", '.', std::nullopt},
+        RealRow{"NegativeExponentDigitLeftOver", "1e-5000", '.', std::nullopt},
+        RealRow{"BeyondExtendedPrecision", "1e4933", '.', std::nullopt},
+        RealRow{"ManyDigitsBeyondExtended", "9" + std::string(5000, '9'), '.', std::nullopt}),
     [](const testing::TestParamInfo<RealRow>& info) { return std::string(info.param.name); });
 
 struct OverflowRow {
@@ -216,13 +211,13 @@ TEST_P(RealOverflowTest, BeyondDoubleRangeIsTheOverflowError) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, RealOverflowTest,
-    testing::Values(OverflowRow{"Exponent400", "1e400"}, OverflowRow{"Exponent500", "1e500"},
-                    OverflowRow{"Negative", "-1e400"}, OverflowRow{"NearTheExtendedLimit", "1e4931"},
-                    OverflowRow{"RoundsUpToInfinity", "1.7976931348623159e308"},
-                    OverflowRow{"ManyDigits", "1" + std::string(400, '0')}),
-    [](const testing::TestParamInfo<OverflowRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, RealOverflowTest,
+                         testing::Values(OverflowRow{"Exponent400", "1e400"}, OverflowRow{"Exponent500", "1e500"},
+                                         OverflowRow{"Negative", "-1e400"},
+                                         OverflowRow{"NearTheExtendedLimit", "1e4931"},
+                                         OverflowRow{"RoundsUpToInfinity", "1.7976931348623159e308"},
+                                         OverflowRow{"ManyDigits", "1" + std::string(400, '0')}),
+                         [](const testing::TestParamInfo<OverflowRow>& info) { return std::string(info.param.name); });
 
 TEST(RealParseTest, RoundsCorrectlyInExtendedPrecision) {
   EXPECT_EQ(config::ParseReal("0.1", '.'), 0.1L);

@@ -19,8 +19,6 @@ class GermanNumericLocaleTest : public testing::Test {
   void TearDown() override { std::setlocale(LC_NUMERIC, "C"); }
 };
 
-TEST_F(GermanNumericLocaleTest, RealsIgnoreTheProcessLocale) {
-  test_support::ExpectRealsIgnoreTheProcessLocale();
-}
+TEST_F(GermanNumericLocaleTest, RealsIgnoreTheProcessLocale) { test_support::ExpectRealsIgnoreTheProcessLocale(); }
 
 }  // namespace

@@ -11,13 +11,8 @@ TEST(GetLongHint, IsTheTextAfterTheFirstBarOrTheWholeText) {
   const struct {
     std::string_view hint, longPart;
   } cases[] = {
-      {"", ""},
-      {"whole", "whole"},
-      {"short|long", "long"},
-      {"a|b|c", "b|c"},
-      {"|", ""},
-      {"表示|ポ", "ポ"},
-      {"ポ表", "ポ表"},  // in Shift-JIS ポ's second byte is "|"; in UTF-8 no byte is
+      {"", ""},  {"whole", "whole"}, {"short|long", "long"}, {"a|b|c", "b|c"},
+      {"|", ""}, {"表示|ポ", "ポ"},  {"ポ表", "ポ表"},  // in Shift-JIS ポ's second byte is "|"; in UTF-8 no byte is
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hint);

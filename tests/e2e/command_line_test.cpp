@@ -33,31 +33,27 @@ TEST_P(CommandLineNameTest, WritesFirstArgumentIntoRememberedFileAndEnds) {
   Start({.arguments = GetParam().arguments, .screen = Screen::Offscreen});
 
   EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
-  EXPECT_EQ(ReadFile(game), "[environment]\r\nlights = 0\r\n\r\n[player]\r\n" + GetParam().nameLine +
-                                "\r\nteam = red\r\n\r\n");
+  EXPECT_EQ(ReadFile(game),
+            "[environment]\r\nlights = 0\r\n\r\n[player]\r\n" + GetParam().nameLine + "\r\nteam = red\r\n\r\n");
   EXPECT_EQ(ReadFile(StateFile()), StateFileText(10, 20, game));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, CommandLineNameTest,
-    ::testing::Values(NameCase{"plain_name", {"Taro"}, "name = Taro"},
-                      NameCase{"second_argument_ignored", {"Taro", "Jiro"}, "name = Taro"},
-                      NameCase{"quoted_name_keeps_blanks", {"Taro Yamada"}, "name = Taro Yamada"},
-                      NameCase{"quotes_passed_through_are_dropped", {"\"Taro Yamada\""},
-                               "name = Taro Yamada"},
-                      NameCase{"empty_argument_is_no_argument", {"", "Taro"}, "name = Taro"},
-                      NameCase{"blanks_only_name", {" "}, "name =  "},
-                      NameCase{"equals_sign_kept", {"a=b"}, "name = a=b"},
-                      NameCase{"utf8_written_as_cp932", {"太郎"}, "name = \x91\xbe\x98\x59"},
-                      NameCase{"longer_than_name_field", {"abcdefghijklmnopqrstuvwxyz0123"},
-                               "name = abcdefghijklmnopqrstuvwxyz0123"},
-                      // Qt never sees the arguments, so its own options are names too.
-                      NameCase{"qt_style_option_is_a_name", {"-style", "fusion"}, "name = -style"},
-                      NameCase{"qt_platform_option_is_a_name", {"-platform", "xcb"}, "name = -platform"},
-                      NameCase{"character_without_cp932_form_becomes_question_mark", {"a☃b"},
-                               "name = a?b"},
-                      NameCase{"bytes_that_are_not_utf8_pass_unchanged", {"\xff\x81x"},
-                               "name = \xff\x81x"}),
+    ::testing::Values(
+        NameCase{"plain_name", {"Taro"}, "name = Taro"},
+        NameCase{"second_argument_ignored", {"Taro", "Jiro"}, "name = Taro"},
+        NameCase{"quoted_name_keeps_blanks", {"Taro Yamada"}, "name = Taro Yamada"},
+        NameCase{"quotes_passed_through_are_dropped", {"\"Taro Yamada\""}, "name = Taro Yamada"},
+        NameCase{"empty_argument_is_no_argument", {"", "Taro"}, "name = Taro"},
+        NameCase{"blanks_only_name", {" "}, "name =  "}, NameCase{"equals_sign_kept", {"a=b"}, "name = a=b"},
+        NameCase{"utf8_written_as_cp932", {"太郎"}, "name = \x91\xbe\x98\x59"},
+        NameCase{"longer_than_name_field", {"abcdefghijklmnopqrstuvwxyz0123"}, "name = abcdefghijklmnopqrstuvwxyz0123"},
+        // Qt never sees the arguments, so its own options are names too.
+        NameCase{"qt_style_option_is_a_name", {"-style", "fusion"}, "name = -style"},
+        NameCase{"qt_platform_option_is_a_name", {"-platform", "xcb"}, "name = -platform"},
+        NameCase{"character_without_cp932_form_becomes_question_mark", {"a☃b"}, "name = a?b"},
+        NameCase{"bytes_that_are_not_utf8_pass_unchanged", {"\xff\x81x"}, "name = \xff\x81x"}),
     [](const auto& info) { return std::string(info.param.behaviour); });
 
 TEST_F(CommandLineTest, MissingRememberedFileIsCreatedWithTheNameOnly) {
@@ -94,8 +90,7 @@ TEST_F(CommandLineTest, ReachesAServerThatResetsWhenItsLastClientLeaves) {
 
   // The connection is lost only now and then; a series of runs shows it.
   for (int run = 0; run < 40; ++run) {
-    Start({.arguments = {"Taro"}, .screen = Screen::None,
-           .extraEnvironment = {"DISPLAY=" + server.Display()}});
+    Start({.arguments = {"Taro"}, .screen = Screen::None, .extraEnvironment = {"DISPLAY=" + server.Display()}});
     ASSERT_EQ(WaitForExit(), 0) << "run " << run << ": " << ErrorOutput();
   }
   EXPECT_EQ(ReadFile(game), "[player]\r\nname = Taro\r\n\r\n");
@@ -115,8 +110,7 @@ TEST_F(CommandLineTest, OnScreenTheRunEndsByItselfAfterAFailedLoadIsShown) {
   X().PressKeys(*box, {"Return"});
 
   EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
-  EXPECT_EQ(ReadFile(game),
-            "[environment]\r\nmousesensitivity = 1e400\r\n\r\n[player]\r\nname = Taro\r\n\r\n");
+  EXPECT_EQ(ReadFile(game), "[environment]\r\nmousesensitivity = 1e400\r\n\r\n[player]\r\nname = Taro\r\n\r\n");
   EXPECT_EQ(ReadFile(StateFile()), StateFileText(10, 20, game));
 }
 
@@ -130,8 +124,7 @@ TEST_F(CommandLineTest, OffscreenAFailedLoadIsPrintedAndTheRunEndsByItself) {
 
   EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
   EXPECT_EQ(ErrorOutput(), "ferrowick-config: 浮動小数点数のオーバーフロー.\n");
-  EXPECT_EQ(ReadFile(game),
-            "[environment]\r\nmousesensitivity = 1e400\r\n\r\n[player]\r\nname = Taro\r\n\r\n");
+  EXPECT_EQ(ReadFile(game), "[environment]\r\nmousesensitivity = 1e400\r\n\r\n[player]\r\nname = Taro\r\n\r\n");
   EXPECT_EQ(ReadFile(StateFile()), StateFileText(10, 20, game));
 }
 
@@ -142,8 +135,7 @@ class CommandLineFailureTest : public CommandLineTest {
   void DismissErrorBox() {
     const auto box = X().WaitForWindow(Editor().Pid(), kErrorBoxTitle);
     ASSERT_TRUE(box) << ErrorOutput();
-    EXPECT_TRUE(X().VisibleWindows(Editor().Pid(), kMainWindowTitle).empty())
-        << "the main window must never appear";
+    EXPECT_TRUE(X().VisibleWindows(Editor().Pid(), kMainWindowTitle).empty()) << "the main window must never appear";
     X().PressKeys(*box, {"Return"});
   }
 };
@@ -168,9 +160,9 @@ TEST_F(CommandLineFailureTest, ReadOnlyConfigurationFileEndsWithCreateErrorAndCh
 
 struct FailedSaveCase {
   const char* behaviour;
-  const char* remembered;     // the configuration file, inside the test's folder
-  mode_t gameMode;            // of game.cfg, which is there in every case
-  bool unprivileged;          // file modes bind uid 65534, not root
+  const char* remembered;  // the configuration file, inside the test's folder
+  mode_t gameMode;         // of game.cfg, which is there in every case
+  bool unprivileged;       // file modes bind uid 65534, not root
   const char* className;
   const char* messageFormat;  // "%s" stands for the remembered file
 };
@@ -201,13 +193,12 @@ TEST_P(CommandLineFailedSaveTest, EndsWithTheFileErrorAndChangesNothing) {
   EXPECT_EQ(Listing(), "ferrowick-config;ferrowick-config.ini;game.cfg;") << "nothing is created";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, CommandLineFailedSaveTest,
-    ::testing::Values(FailedSaveCase{"unreadable_file", "game.cfg", 0, true, "EFOpenError",
-                                     "ファイル %s は開けません."},
-                      FailedSaveCase{"missing_folder", "gone/game.cfg", 0644, false, "EFCreateError",
-                                     "ファイル %s を作成できません."}),
-    [](const auto& info) { return std::string(info.param.behaviour); });
+INSTANTIATE_TEST_SUITE_P(Failures, CommandLineFailedSaveTest,
+                         ::testing::Values(FailedSaveCase{"unreadable_file", "game.cfg", 0, true, "EFOpenError",
+                                                          "ファイル %s は開けません."},
+                                           FailedSaveCase{"missing_folder", "gone/game.cfg", 0644, false,
+                                                          "EFCreateError", "ファイル %s を作成できません."}),
+                         [](const auto& info) { return std::string(info.param.behaviour); });
 
 TEST_F(CommandLineFailureTest, NameWithLineBreakIsRefusedAndNothingIsWritten) {
   const auto config = "[player]\r\nname = Old\r\n"s;

@@ -99,12 +99,12 @@ TEST_P(DisplayFreeTest, NoRememberedFileEndsWithOneLineAndExitCodeOne) {
   EXPECT_EQ(Listing(), "ferrowick-config;");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Environments, DisplayFreeTest,
-    ::testing::Values(Environment{"offscreen_asked_for", {"QT_QPA_PLATFORM=offscreen"}},
-                      Environment{"no_display_at_all", {}},
-                      Environment{"wayland_asked_for_without_any_display", {"QT_QPA_PLATFORM=wayland"}}),
-    [](const auto& info) { return std::string(info.param.behaviour); });
+INSTANTIATE_TEST_SUITE_P(Environments, DisplayFreeTest,
+                         ::testing::Values(Environment{"offscreen_asked_for", {"QT_QPA_PLATFORM=offscreen"}},
+                                           Environment{"no_display_at_all", {}},
+                                           Environment{"wayland_asked_for_without_any_display",
+                                                       {"QT_QPA_PLATFORM=wayland"}}),
+                         [](const auto& info) { return std::string(info.param.behaviour); });
 
 }  // namespace
 }  // namespace e2e

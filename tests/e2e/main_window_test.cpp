@@ -106,13 +106,10 @@ class MainWindowTest : public EditorTest {
   }
 
   void PointAt(WindowId window, Point at) {
-    Xdotool({"mousemove", "--sync", "--window", std::to_string(window), std::to_string(at.x),
-             std::to_string(at.y)});
+    Xdotool({"mousemove", "--sync", "--window", std::to_string(window), std::to_string(at.x), std::to_string(at.y)});
   }
 
-  void PointAtScreen(Point at) {
-    Xdotool({"mousemove", "--sync", std::to_string(at.x), std::to_string(at.y)});
-  }
+  void PointAtScreen(Point at) { Xdotool({"mousemove", "--sync", std::to_string(at.x), std::to_string(at.y)}); }
 
   void Click(WindowId window, Point at) {
     PointAt(window, at);
@@ -126,8 +123,7 @@ class MainWindowTest : public EditorTest {
 
   // Raw pixels of a part of the window, as the X server shows them.
   std::string Pixels(WindowId window, const std::string& area) {
-    return RunCommand({"/usr/bin/import", "-window", std::to_string(window), "-crop", area, "-depth", "8",
-                       "rgb:-"},
+    return RunCommand({"/usr/bin/import", "-window", std::to_string(window), "-crop", area, "-depth", "8", "rgb:-"},
                       ToolEnvironment())
         .output;
   }
@@ -314,8 +310,7 @@ TEST_F(MainWindowTest, DescriptionLineFollowsThePointer) {
   ASSERT_TRUE(painted(empty)) << "the description group was never drawn";
 
   PointAt(window, kNameEdit);
-  const std::string nameHint =
-      WaitForPixels(window, kHintGroupArea, [&](const std::string& p) { return p != empty; });
+  const std::string nameHint = WaitForPixels(window, kHintGroupArea, [&](const std::string& p) { return p != empty; });
   EXPECT_TRUE(nameHint != empty) << "the name field's hint did not show";
 
   PointAt(window, kReverseCheckBox);
@@ -334,8 +329,7 @@ TEST_F(MainWindowTest, DescriptionLineFollowsThePointer) {
       << "a label has no hint: the line must be empty";
 
   PointAt(window, kNameEdit);
-  EXPECT_TRUE(WaitForPixels(window, kHintGroupArea, [&](const std::string& p) { return p == nameHint; }) ==
-              nameHint)
+  EXPECT_TRUE(WaitForPixels(window, kHintGroupArea, [&](const std::string& p) { return p == nameHint; }) == nameHint)
       << "back over the name field, its hint shows again";
 
   PointAtScreen({20, 20});

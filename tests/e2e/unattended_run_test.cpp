@@ -17,8 +17,7 @@ using namespace std::string_literals;
 const auto kConfig = "[player]\r\nname = Old\r\n"s;
 
 std::string DialogLine(const std::string& platform) {
-  return "ferrowick-config: the open dialog cannot be shown on the " + platform +
-         " platform; no file is chosen\n";
+  return "ferrowick-config: the open dialog cannot be shown on the " + platform + " platform; no file is chosen\n";
 }
 
 std::string NoFileLine(const std::string& platform) {

@@ -77,14 +77,14 @@ TEST_P(RememberedPlaceTest, KeptWhenTheTitleBarCanBeReachedElseBroughtBack) {
   EXPECT_EQ(ReadFile(StateFile()), StateFileText(c.expectedLeft, c.expectedTop, game));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, RememberedPlaceTest,
-    ::testing::Values(PlaceCase{"mostly_below_the_screen_the_title_bar_on_it", -20, 1000, -20, 1000},
-                      PlaceCase{"mostly_left_of_the_screen", -500, 1000, -500, 1000},
-                      PlaceCase{"right_of_the_screen", 3000, 100, 1280 - 584, 100},
-                      PlaceCase{"left_of_the_screen", -3000, 200, 0, 200},
-                      PlaceCase{"below_the_screen", 100, 5000, 100, 1024 - 342}),
-    [](const auto& info) { return std::string(info.param.behaviour); });
+INSTANTIATE_TEST_SUITE_P(Places, RememberedPlaceTest,
+                         ::testing::Values(PlaceCase{"mostly_below_the_screen_the_title_bar_on_it", -20, 1000, -20,
+                                                     1000},
+                                           PlaceCase{"mostly_left_of_the_screen", -500, 1000, -500, 1000},
+                                           PlaceCase{"right_of_the_screen", 3000, 100, 1280 - 584, 100},
+                                           PlaceCase{"left_of_the_screen", -3000, 200, 0, 200},
+                                           PlaceCase{"below_the_screen", 100, 5000, 100, 1024 - 342}),
+                         [](const auto& info) { return std::string(info.param.behaviour); });
 
 TEST_F(WindowStateTest, MovedWindowOpensWhereItWasLeft) {
   const std::string game = GameFile();
@@ -148,8 +148,7 @@ TEST_F(WindowStateTest, StateFileNotWritableAtExitShowsCreateErrorAndKeepsOldFil
 TEST_F(WindowStateTest, WaylandSessionAskingQtForWaylandStillPlacesTheWindowThroughX) {
   const std::string game = GameFile();
   WriteFile(StateFile(), StateFileText(-20, 1000, game));
-  Start({.extraEnvironment = {"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland",
-                              "QT_QPA_PLATFORM=wayland"}});
+  Start({.extraEnvironment = {"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland", "QT_QPA_PLATFORM=wayland"}});
 
   ExpectMainWindowAtThenClose(-20, 1000);
 }
@@ -172,14 +171,13 @@ TEST_P(NoDisplayTest, EndsWithOneLineAndExitCodeOneInsteadOfAborting) {
   EXPECT_EQ(ReadFile(StateFile()), StateFileText(10, 20, ""));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Displays, NoDisplayTest,
-    ::testing::Values(NoDisplayCase{"nothing_set", {}},
-                      NoDisplayCase{"server_not_running", {"DISPLAY=:64999"}},
-                      NoDisplayCase{"wayland_without_xwayland", {"WAYLAND_DISPLAY=wayland-0"}},
-                      NoDisplayCase{"wayland_asked_for_without_xwayland",
-                                    {"WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORM=wayland"}}),
-    [](const auto& info) { return std::string(info.param.behaviour); });
+INSTANTIATE_TEST_SUITE_P(Displays, NoDisplayTest,
+                         ::testing::Values(NoDisplayCase{"nothing_set", {}},
+                                           NoDisplayCase{"server_not_running", {"DISPLAY=:64999"}},
+                                           NoDisplayCase{"wayland_without_xwayland", {"WAYLAND_DISPLAY=wayland-0"}},
+                                           NoDisplayCase{"wayland_asked_for_without_xwayland",
+                                                         {"WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORM=wayland"}}),
+                         [](const auto& info) { return std::string(info.param.behaviour); });
 
 }  // namespace
 }  // namespace e2e

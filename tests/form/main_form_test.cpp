@@ -30,9 +30,7 @@ class MainFormTest : public ::testing::Test {
  protected:
   MainFormTest() { form.FormCreate(); }
 
-  static std::string CaptionFor(const std::string& file) {
-    return std::string(kCaption) + " - " + file;
-  }
+  static std::string CaptionFor(const std::string& file) { return std::string(kCaption) + " - " + file; }
   std::int32_t Value(std::string_view key) const {
     for (const config::Setting& row : config::kSettings) {
       if (row.key == key) return view.Value(row.id);
@@ -150,7 +148,8 @@ TEST_F(MainFormTest, WhereNobodyCanSeeTheWindowEachDialogIsALineOnStandardError)
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Ferrowick-config: the open dialog cannot be shown on the offscreen platform; no file is chosen\n"
             "エラー: .cfgファイル無指定\n"
-            "Ferrowick-config: " + test_support::CreateMessage(missing) + ".\n");
+            "Ferrowick-config: " +
+                test_support::CreateMessage(missing) + ".\n");
   EXPECT_EQ(view.calls, Calls{"beep"});
 }
 

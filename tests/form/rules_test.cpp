@@ -245,15 +245,22 @@ TEST(NumericStretch, NarrowsOnlyWhatDoesNotFitAndNoFurtherThanItNeeds) {
       {"fits: the face stays as it is", [](int s) { return Proportional(24, 25, s); }, 100, {100}},
       {"fits to the pixel", [](int s) { return Proportional(25, 25, s); }, 100, {100}},
       {"nothing to show", [](int s) { return Proportional(0, 25, s); }, 100, {100}},
-      {"widths in proportion: the widest stretch that fits", [](int s) { return Proportional(33, 24, s); }, 72,
+      {"widths in proportion: the widest stretch that fits",
+       [](int s) { return Proportional(33, 24, s); },
+       72,
        {100, 72, 73, 72}},
       {"narrowed glyphs round up: measured again at the stretch taken",
-       [](int s) { return Proportional(33, 24, s, 1); }, 69, {100, 72, 69, 70, 69}},
+       [](int s) { return Proportional(33, 24, s, 1); },
+       69,
+       {100, 72, 69, 70, 69}},
       {"whole-pixel steps: the widest step that fits", WholePixelSteps, 58, {100, 71, 68, 59, 54, 56, 57, 58}},
-      {"a width that no stretch changes stops at the narrowest", [](int) { return form::TextFit{40, 24}; }, 50,
+      {"a width that no stretch changes stops at the narrowest",
+       [](int) {
+         return form::TextFit{40, 24};
+       },
+       50,
        {100, 60, 51, 50}},
-      {"no room at all: the narrowest", [](int s) { return Proportional(30, 0, s); }, 50,
-       {100, 51, 50}},
+      {"no room at all: the narrowest", [](int s) { return Proportional(30, 0, s); }, 50, {100, 51, 50}},
   };
   for (const auto& c : cases) {
     std::vector<int> measured;

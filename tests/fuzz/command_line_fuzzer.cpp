@@ -39,7 +39,8 @@ void ForEachCharacter(std::string_view text, Visit&& visit) {
 
 bool EndsWithWholeCharacter(std::string_view text) {
   bool whole = true;
-  ForEachCharacter(text, [&](std::string_view c) { whole = c.size() == 2 || !IsLeadByte(static_cast<unsigned char>(c[0])); });
+  ForEachCharacter(text,
+                   [&](std::string_view c) { whole = c.size() == 2 || !IsLeadByte(static_cast<unsigned char>(c[0])); });
   return whole;
 }
 

@@ -50,7 +50,6 @@ void CheckEqualBytes(const A& actual, const B& expected, const char* file, int l
 
 }  // namespace fuzz
 
-#define FUZZ_CHECK(condition) \
-  ((condition) ? static_cast<void>(0) : ::fuzz::Fail(__FILE__, __LINE__, #condition))
+#define FUZZ_CHECK(condition) ((condition) ? static_cast<void>(0) : ::fuzz::Fail(__FILE__, __LINE__, #condition))
 #define FUZZ_CHECK_BYTES(actual, expected) \
   ::fuzz::CheckEqualBytes((actual), (expected), __FILE__, __LINE__, #actual " == " #expected)

@@ -137,9 +137,7 @@ class Model {
     }
     return nullptr;
   }
-  Section* Find(std::string_view name) {
-    return const_cast<Section*>(static_cast<const Model*>(this)->Find(name));
-  }
+  Section* Find(std::string_view name) { return const_cast<Section*>(static_cast<const Model*>(this)->Find(name)); }
 
   bool byteOrderMark_ = false;
   std::vector<Section> sections_;
@@ -193,8 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i + 2 < fields.size(); i += 3) {
     edited.WriteString(fields[i], fields[i + 1], fields[i + 2]);
     editedModel.Write(fields[i], fields[i + 1], fields[i + 2]);
-    FUZZ_CHECK_BYTES(edited.ReadString(fields[i], fields[i + 1], kDefault),
-                     editedModel.Read(fields[i], fields[i + 1]));
+    FUZZ_CHECK_BYTES(edited.ReadString(fields[i], fields[i + 1], kDefault), editedModel.Read(fields[i], fields[i + 1]));
   }
   CheckAgainst(edited, editedModel);
   // The copy's edits never reach the original.

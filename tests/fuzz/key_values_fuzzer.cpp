@@ -120,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string written;
   Write(tree, written);
   const KeyValues again = platform::ParseKeyValues(written);
-  if (!SameTree(tree, again)) fuzz::Fail(__FILE__, __LINE__, "written tree reads back the same", fuzz::Escaped(written) + "\n");
+  if (!SameTree(tree, again))
+    fuzz::Fail(__FILE__, __LINE__, "written tree reads back the same", fuzz::Escaped(written) + "\n");
 
   if (!text.starts_with("\xEF\xBB\xBF")) {
     FUZZ_CHECK(SameTree(platform::ParseKeyValues("// \"a\" { \"b\"\n" + std::string(text)), tree));

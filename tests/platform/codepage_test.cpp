@@ -131,9 +131,17 @@ TEST(CodePage, NamesEqualTheirUpperCaseForm) {
       {"trail byte that looks like a letter", "\x83\x61", "\x83\x61"},
       {"letters around a double-byte character", "a\x83\x61z", "A\x83\x61Z"},
       {"lead byte at the end", "a\x83", "A\x83"},
-      {"half-width katakana is single-byte", "\xB1" "a", "\xB1" "A"},
+      {"half-width katakana is single-byte",
+       "\xB1"
+       "a",
+       "\xB1"
+       "A"},
       {"full-width letter unchanged", "\x82\x81", "\x82\x81"},
-      {"trail backslash then letter", "\x95\x5C" "a", "\x95\x5C" "A"},
+      {"trail backslash then letter",
+       "\x95\x5C"
+       "a",
+       "\x95\x5C"
+       "A"},
       {"NUL does not end the text", "a\0b"s, "A\0B"s},
   };
   for (const auto& c : cases) {

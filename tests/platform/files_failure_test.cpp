@@ -29,10 +29,10 @@ using test_support::CreateMessage;
 using test_support::kWriteMessage;
 using test_support::OpenMessage;
 using test_support::ReadBytes;
-using test_support::WriteBytes;
 using test_support::StatOf;
 using test_support::TempDir;
 using test_support::Throws;
+using test_support::WriteBytes;
 
 // The real calls, with the failures a test switches on. Each error field is
 // an errno value; 0 leaves that call alone.
@@ -51,8 +51,8 @@ class FaultyCalls : public SystemCalls {
   int removeAttributeError = 0;
   int setFlagsError = 0;
   int unlinkError = 0;
-  std::string extraAttributeName;  // listed as well as the file's own
-  int readError = 0;         // read() after the first chunk
+  std::string extraAttributeName;          // listed as well as the file's own
+  int readError = 0;                       // read() after the first chunk
   std::optional<std::size_t> writeBudget;  // bytes write()/pwrite() take before failing once
   int writeError = ENOSPC;
   bool writeMakesNoProgress = false;  // write() returns 0 instead of an error

@@ -35,9 +35,9 @@ using test_support::CreateMessage;
 using test_support::kWriteMessage;
 using test_support::OpenMessage;
 using test_support::ReadBytes;
-using test_support::WriteBytes;
 using test_support::StatOf;
 using test_support::TempDir;
+using test_support::WriteBytes;
 
 constexpr uid_t kNobody = 65534;
 

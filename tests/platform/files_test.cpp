@@ -37,10 +37,10 @@ using namespace std::string_literals;
 using test_support::CreateMessage;
 using test_support::OpenMessage;
 using test_support::ReadBytes;
-using test_support::WriteBytes;
 using test_support::StatOf;
 using test_support::TempDir;
 using test_support::Throws;
+using test_support::WriteBytes;
 
 // Sets the process umask for one test.
 class ScopedUmask {
@@ -65,8 +65,8 @@ TEST(ReadWholeFile, UnreadableNamesTheFileAsPassed) {
   TempDir folder;
   ::mkdir((folder / "dir").c_str(), 0700);
   ::mkfifo((folder / "fifo").c_str(), 0600);
-  for (const std::string& name : {folder / "missing%s.cfg", folder / "dir", folder / "dir/../nothing", ""s,
-                                 folder / "fifo"}) {
+  for (const std::string& name :
+       {folder / "missing%s.cfg", folder / "dir", folder / "dir/../nothing", ""s, folder / "fifo"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(Throws<EFOpenError>([&] { ReadWholeFile(name); }, OpenMessage(name)));
   }
@@ -83,9 +83,9 @@ TEST(IsExistingFile, RegularFilesExistFoldersAndMissingNamesDoNot) {
     const char* name;
     bool exists;
   } cases[] = {
-      {"file", true},          {"link", true},     {"dir", false},
-      {"dirlink", false},      {"dangling", false}, {"missing", false},
-      {"file/under", false},  // a file used as a folder: ENOTDIR, nothing there
+      {"file", true},      {"link", true},     {"dir", false},        {"dirlink", false},
+      {"dangling", false}, {"missing", false}, {"file/under", false},  // a file used as a folder: ENOTDIR, nothing
+                                                                       // there
   };
   for (const auto& c : cases) EXPECT_EQ(IsExistingFile(folder / c.name), c.exists) << c.name;
   EXPECT_FALSE(IsExistingFile(""));
@@ -103,8 +103,8 @@ TEST(IsExistingFile, OtherKindsAndFailedLookUpsAreTheOpenError) {
   address.sun_family = AF_UNIX;
   socketName.copy(address.sun_path, sizeof address.sun_path - 1);
   ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  for (const std::string& name : {folder / "fifo", socketName, "/dev/null"s, folder / "loop",
-                                 folder / std::string(5000, 'n')}) {
+  for (const std::string& name :
+       {folder / "fifo", socketName, "/dev/null"s, folder / "loop", folder / std::string(5000, 'n')}) {
     SCOPED_TRACE(name.substr(0, 80));
     EXPECT_TRUE(Throws<EFOpenError>([&] { IsExistingFile(name); }, OpenMessage(name)));
   }
@@ -163,8 +163,8 @@ TEST(ReplaceFileContent, WritesThroughSymbolicLinksAndKeepsThem) {
   TempDir folder;
   ::mkdir((folder / "sub").c_str(), 0700);
   WriteBytes(folder / "sub/real.cfg", "old");
-  ::symlink("real.cfg", (folder / "sub/rel").c_str());              // relative to its own folder
-  ::symlink("sub/rel", (folder / "chain").c_str());                  // a link to a link
+  ::symlink("real.cfg", (folder / "sub/rel").c_str());                   // relative to its own folder
+  ::symlink("sub/rel", (folder / "chain").c_str());                      // a link to a link
   ::symlink((folder / "chain").c_str(), (folder / "absolute").c_str());  // absolute
   ::symlink("sub/created.cfg", (folder / "dangling").c_str());
 
@@ -188,8 +188,7 @@ TEST(ReplaceFileContent, LinkCycleIsTheCreateError) {
   ::symlink("a", (folder / "b").c_str());
   ::symlink("self", (folder / "self").c_str());
   for (const char* link : {"a", "self"}) {
-    EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(folder / link, "x"); },
-                                      CreateMessage(folder / link)));
+    EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(folder / link, "x"); }, CreateMessage(folder / link)));
   }
   EXPECT_EQ(folder.entries(), (std::set<std::string>{"a", "b", "self"}));
 }
@@ -299,11 +298,8 @@ TEST(ReplaceFileContent, CarriesTheAccessControlListAndUserAttributes) {
   WriteBytes(name, "old");
   ::chmod(name.c_str(), 0640);
   // owner rw, user 65534 rw, owning group r, mask rw, others nothing
-  const std::string acl = AccessControlList({{0x01, 6, 0xFFFFFFFF},
-                                             {0x02, 6, 65534},
-                                             {0x04, 4, 0xFFFFFFFF},
-                                             {0x10, 6, 0xFFFFFFFF},
-                                             {0x20, 0, 0xFFFFFFFF}});
+  const std::string acl = AccessControlList(
+      {{0x01, 6, 0xFFFFFFFF}, {0x02, 6, 65534}, {0x04, 4, 0xFFFFFFFF}, {0x10, 6, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}});
   if (::setxattr(name.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
     GTEST_SKIP() << "no POSIX ACLs on this file system";
   }
@@ -331,11 +327,8 @@ TEST(ReplaceFileContent, GivesNoInheritedAccessControlListToAFileThatHadNone) {
   WriteBytes(name, "old");
   ::chmod(name.c_str(), 0644);
   // default: owner rw, user 65534 rw, owning group r, mask rw, others nothing
-  const std::string inherited = AccessControlList({{0x01, 6, 0xFFFFFFFF},
-                                                   {0x02, 6, 65534},
-                                                   {0x04, 4, 0xFFFFFFFF},
-                                                   {0x10, 6, 0xFFFFFFFF},
-                                                   {0x20, 0, 0xFFFFFFFF}});
+  const std::string inherited = AccessControlList(
+      {{0x01, 6, 0xFFFFFFFF}, {0x02, 6, 65534}, {0x04, 4, 0xFFFFFFFF}, {0x10, 6, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}});
   if (::setxattr(folder.path().c_str(), "system.posix_acl_default", inherited.data(), inherited.size(), 0) != 0) {
     GTEST_SKIP() << "no POSIX ACLs on this file system";
   }
@@ -389,12 +382,9 @@ TEST(ReplaceFileContent, RemovesTemporariesOfKilledSavesOfTheSameFile) {
     std::string name;
     bool removed;
   } entries[] = {
-      {".f.cfg." + dead + "-AbCdEfGh1234", true},
-      {".f.cfg." + living + "-AbCdEfGh1234", false},
-      {".other.cfg." + dead + "-AbCdEfGh1234", false},
-      {".f.cfg." + dead + "-AbCdEfGh123", false},
-      {".f.cfg." + dead + "-AbCdEf.h1234", false},
-      {".f.cfg.x" + dead + "-AbCdEfGh1234", false},
+      {".f.cfg." + dead + "-AbCdEfGh1234", true},      {".f.cfg." + living + "-AbCdEfGh1234", false},
+      {".other.cfg." + dead + "-AbCdEfGh1234", false}, {".f.cfg." + dead + "-AbCdEfGh123", false},
+      {".f.cfg." + dead + "-AbCdEf.h1234", false},     {".f.cfg.x" + dead + "-AbCdEfGh1234", false},
       {"f.cfg." + dead + "-AbCdEfGh1234", false},
   };
   std::set<std::string> expected = {"f.cfg"};
@@ -453,8 +443,8 @@ TEST(ReadWholeFile, PutsBackOnlyWhatAKilledInPlaceWriteLeft) {
       {"killed once the new text was whole", kAfter, dead, false, false, kAfter, false},
       {"killed midway, then the game changed a value", "[a]\r\nvolume = 60\r\nspeed = 7\r\n", dead, false, false,
        "[a]\r\nvolume = 60\r\nspeed = 7\r\n", false},
-      {"killed whole, then the game added a line", kAfter + "fov = 90\r\n", dead, false, false,
-       kAfter + "fov = 90\r\n", false},
+      {"killed whole, then the game added a line", kAfter + "fov = 90\r\n", dead, false, false, kAfter + "fov = 90\r\n",
+       false},
       {"killed midway, then the file was replaced", kTorn, dead, false, true, kTorn, false},
       {"its id now names another process", kTorn, ::getppid(), false, false, kBefore, false},
       {"writer runs under an id that looks dead (pid namespace)", kTorn, dead, true, false, kTorn, true},
@@ -496,9 +486,16 @@ TEST(ReadWholeFile, LeavesAloneWhatOnlyCarriesACopysName) {
     std::string fileName;
     std::function<std::string(const TempDir&)> make;
   } cases[] = {
-      {"empty file", "f.cfg", [&](const TempDir& folder) { WriteBytes(folder / copyName, ""); return copyName; }},
+      {"empty file", "f.cfg",
+       [&](const TempDir& folder) {
+         WriteBytes(folder / copyName, "");
+         return copyName;
+       }},
       {"the old text alone", "f.cfg",
-       [&](const TempDir& folder) { WriteBytes(folder / copyName, kBefore); return copyName; }},
+       [&](const TempDir& folder) {
+         WriteBytes(folder / copyName, kBefore);
+         return copyName;
+       }},
       {"a copy with a changed byte", "f.cfg",
        [&](const TempDir& folder) {
          const std::string copy = WriteCopy(folder, "f.cfg", dead, kBefore, kAfter);
@@ -520,8 +517,15 @@ TEST(ReadWholeFile, LeavesAloneWhatOnlyCarriesACopysName) {
          return copy;
        }},
       {"a link to /dev/zero", "f.cfg",
-       [&](const TempDir& folder) { ::symlink("/dev/zero", (folder / copyName).c_str()); return copyName; }},
-      {"a FIFO", "f.cfg", [&](const TempDir& folder) { ::mkfifo((folder / copyName).c_str(), 0600); return copyName; }},
+       [&](const TempDir& folder) {
+         ::symlink("/dev/zero", (folder / copyName).c_str());
+         return copyName;
+       }},
+      {"a FIFO", "f.cfg",
+       [&](const TempDir& folder) {
+         ::mkfifo((folder / copyName).c_str(), 0600);
+         return copyName;
+       }},
       {"the copy of another file with the same first 200 bytes", longName,
        [&](const TempDir& folder) {
          WriteBytes(folder / longOther, kTorn);

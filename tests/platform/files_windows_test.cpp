@@ -30,7 +30,9 @@ using test_support::Throws;
 class Folder {
  public:
   std::string operator/(const std::string& name) const { return dir_.path() + "\\" + name; }
-  std::wstring Wide(const std::wstring& name) const { return std::filesystem::path(dir_.path()).wstring() + L"\\" + name; }
+  std::wstring Wide(const std::wstring& name) const {
+    return std::filesystem::path(dir_.path()).wstring() + L"\\" + name;
+  }
 
   // Every name in the folder: shows stray temporary files.
   std::set<std::wstring> Entries() const {
@@ -51,8 +53,8 @@ class Folder {
 };
 
 std::string ReadW(const std::wstring& path) {
-  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+  HANDLE file =
+      ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return "<unreadable>";
   std::string content;
   char buffer[4096];
@@ -167,8 +169,8 @@ TEST(ReplaceFileContent, RefusedFilesAreTheCreateErrorAndStayAsTheyWere) {
       if (c.heldAccess != 0) {
         ASSERT_TRUE(holder.held());
       }
-      EXPECT_TRUE(Throws<EFCreateError>([&] { ReplaceFileContent(folder / "f.cfg", kNew); },
-                                        CreateMessage(folder / "f.cfg")));
+      EXPECT_TRUE(
+          Throws<EFCreateError>([&] { ReplaceFileContent(folder / "f.cfg", kNew); }, CreateMessage(folder / "f.cfg")));
     }
     EXPECT_EQ(::GetFileAttributesW(wide.c_str()), attributes);
     ::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -229,8 +231,8 @@ TEST(ReadWholeFile, PutsBackOnlyWhatAKilledInPlaceWriteLeft) {
   } cases[] = {
       {"killed midway", kTorn, dead, false, false, false, kBefore, false},
       {"killed once the new text was whole", kAfter, dead, false, false, false, kAfter, false},
-      {"killed midway, then the game changed a value", "[a]\r\nvolume = 60\r\nspeed = 7\r\n", dead, false, false,
-       false, "[a]\r\nvolume = 60\r\nspeed = 7\r\n", false},
+      {"killed midway, then the game changed a value", "[a]\r\nvolume = 60\r\nspeed = 7\r\n", dead, false, false, false,
+       "[a]\r\nvolume = 60\r\nspeed = 7\r\n", false},
       {"killed midway, then the file was replaced", kTorn, dead, false, true, false, kTorn, false},
       {"its id now names a running process", kTorn, living, false, false, false, kBefore, false},
       {"writer runs under an id that looks dead", kTorn, dead, true, false, false, kTorn, true},
@@ -249,8 +251,9 @@ TEST(ReadWholeFile, PutsBackOnlyWhatAKilledInPlaceWriteLeft) {
     // A writer's lock, held through a handle that lets the reader open the copy.
     HANDLE writer = INVALID_HANDLE_VALUE;
     if (c.writerRuns) {
-      writer = ::CreateFileW(folder.Wide(copy).c_str(), GENERIC_READ,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+      writer =
+          ::CreateFileW(folder.Wide(copy).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, 0, nullptr);
       OVERLAPPED everything{};
       ASSERT_TRUE(::LockFileEx(writer, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &everything));
     }

@@ -39,7 +39,10 @@ TEST(ParseKeyValues, ReadsSteamsFilesAndTheFormsTheyMayTake) {
        "k=v b{} k2=v2"},
       {"empty texts are keys and values", "\"\" \"\" \"k\" \"\"", "= k="},
       {"NUL bytes are kept inside quotes", "\"k\" \"a\0b\""s, "k=a\0b"s},
-      {"control characters separate tokens", "k\x01v\x7F" "k2\x1Fv2", "k=v k2=v2"},
+      {"control characters separate tokens",
+       "k\x01v\x7F"
+       "k2\x1Fv2",
+       "k=v k2=v2"},
       {"bytes above ASCII are text", "\"名前\" \"ゲーム\"", "名前=ゲーム"},
   };
   for (const auto& c : cases) {
@@ -70,7 +73,8 @@ TEST(ParseKeyValues, KeepsWhatItCanOfMalformedText) {
 
 TEST(ParseKeyValues, DropsBlocksNestedBeyondTheLimitButMatchesTheirBraces) {
   std::string text;
-  for (std::size_t level = 0; level < kMaxKeyValuesDepth + 5; ++level) text += "b { \"k\" \"" + std::to_string(level) + "\" ";
+  for (std::size_t level = 0; level < kMaxKeyValuesDepth + 5; ++level)
+    text += "b { \"k\" \"" + std::to_string(level) + "\" ";
   for (std::size_t level = 0; level < kMaxKeyValuesDepth + 5; ++level) text += "} ";
   text += "\"after\" \"1\"";
 

@@ -52,8 +52,8 @@ std::optional<std::string> CompileNumericLocale(const TempDir& folder, const std
                                                 const std::string& decimalPoint) {
   std::ofstream(folder / "source") << "LC_NUMERIC\ndecimal_point \"" << decimalPoint
                                    << "\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n";
-  const std::string command = "localedef -c -i '" + (folder / "source") + "' -f UTF-8 '" + (folder / name) +
-                              "' >/dev/null 2>&1";
+  const std::string command =
+      "localedef -c -i '" + (folder / "source") + "' -f UTF-8 '" + (folder / name) + "' >/dev/null 2>&1";
   std::system(command.c_str());
   if (!std::ifstream(folder / name + "/LC_NUMERIC")) return std::nullopt;
   return name;

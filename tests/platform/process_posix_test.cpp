@@ -80,7 +80,11 @@ TEST(ApplicationTitle, FileNameCutAtItsFirstDotWithTheRestLowerCased) {
       {"lower-case first letter stays lower", "/x/cFG", "cfg"},
       {"bare name", "CfgEdit.exe", "Cfgedit"},
       {"name that is only an extension", "/x/.hidden", ""},
-      {"UTF-8 first character, ASCII after it lowered", "/x/\xC3\x84" "BC", "\xC3\x84" "bc"},
+      {"UTF-8 first character, ASCII after it lowered",
+       "/x/\xC3\x84"
+       "BC",
+       "\xC3\x84"
+       "bc"},
       {"digits and signs unchanged", "/x/A-B_9", "A-b_9"},
   };
   for (const auto& c : cases) EXPECT_EQ(ApplicationTitle(c.path), c.title) << c.behaviour;

@@ -35,8 +35,16 @@ TEST(SplitCommandLine, SeparatorsQuotesAndTheEnd) {
       {"trailing blanks", "prog   ", {}},
       {"first word is always the program's", "Taro", {}},
       {"quote pair before the program name is skipped", "\"\" prog Taro", {"Taro"}},
-      {"tabs, line breaks and control bytes separate", "prog\ta\r\nb\x01" "c\x1F" "d", {"a", "b", "c", "d"}},
-      {"DEL and bytes above separate nothing", "prog a\x7F" "b", {"a\x7F" "b"}},
+      {"tabs, line breaks and control bytes separate",
+       "prog\ta\r\nb\x01"
+       "c\x1F"
+       "d",
+       {"a", "b", "c", "d"}},
+      {"DEL and bytes above separate nothing",
+       "prog a\x7F"
+       "b",
+       {"a\x7F"
+        "b"}},
       {"separators kept inside quotes", "prog \"a\tb\"", {"a\tb"}},
       {"quoted stretch followed by more text", "prog \"Taro Yamada\"x", {"Taro Yamadax"}},
       {"quote pair inside a token vanishes", "prog a\"\"b", {"ab"}},

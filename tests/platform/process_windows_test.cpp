@@ -63,7 +63,11 @@ TEST(ApplicationTitle, FileNameAfterTheLastBackslashOrColon) {
       {"cut at the first dot", "C:\\x\\CFG.old.exe", "Cfg"},
       {"dot in a folder does not cut", "C:\\my.tools\\EDIT", "Edit"},
       {"after a drive colon", "C:CFG.exe", "Cfg"},
-      {"first character of any script", "C:\\\u8868" "AB.exe", "\u8868" "ab"},
+      {"first character of any script",
+       "C:\\\u8868"
+       "AB.exe",
+       "\u8868"
+       "ab"},
       {"only ASCII capitals are lowered", "C:\\\u00DCBER\u00C4.exe", "\u00DCber\u00C4"},
   };
   for (const auto& c : cases) EXPECT_EQ(ApplicationTitle(c.path), c.title) << c.behaviour;
@@ -161,7 +165,8 @@ TEST(SystemCommandLine, RealCommandLinesSplitByTheRules) {
                                                       std::end(test_support::kCommandLineExamples));
   cases.push_back({"Shift-JIS name passes unchanged", "\x91\xBE\x98\x59", {"\x91\xBE\x98\x59"}});
   cases.push_back({"trail byte that is a backslash before a quote", "\"\x95\x5C\" \x83\x5C", {"\x95\x5C", "\x83\x5C"}});
-  cases.push_back({"quoted name with a blank", "\"\x97\xE9\x96\xD8 \x88\xEA\x98\x59\"", {"\x97\xE9\x96\xD8 \x88\xEA\x98\x59"}});
+  cases.push_back(
+      {"quoted name with a blank", "\"\x97\xE9\x96\xD8 \x88\xEA\x98\x59\"", {"\x97\xE9\x96\xD8 \x88\xEA\x98\x59"}});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.behaviour);
     EXPECT_EQ(RunChild(L"print_arguments.exe " + Widen(932, c.commandLine)).arguments, c.arguments);

@@ -105,7 +105,8 @@ TEST(RecoveryCopyContent, RefusesAnythingButAWholeIntactCopy) {
       {"a byte more", good + "x"},
       {"a byte changed", flipped},
       {"a length changed", lengthChanged},
-      {"huge lengths", good.substr(0, good.find('\n') + 1) + std::string(40, '\xff') + good.substr(good.find('\n') + 41)},
+      {"huge lengths",
+       good.substr(0, good.find('\n') + 1) + std::string(40, '\xff') + good.substr(good.find('\n') + 41)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.behaviour);
@@ -141,8 +142,8 @@ TEST(RecoveryCopyContent, OnlyWhatAStoppedWriteLeavesIsTorn) {
       {"put-back over a shorter text, stopped in the old end", shorter + before.substr(shorter.size(), 5), before,
        shorter, Since::Torn},
       {"emptied", "", before, after, Since::Changed},
-      {"new text at two places, old between", "a=2\r\nb=1\r\nc=2\r\n", "a=1\r\nb=1\r\nc=1\r\n",
-       "a=2\r\nb=2\r\nc=2\r\n", Since::Changed},
+      {"new text at two places, old between", "a=2\r\nb=1\r\nc=2\r\n", "a=1\r\nb=1\r\nc=1\r\n", "a=2\r\nb=2\r\nc=2\r\n",
+       Since::Changed},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.behaviour);

@@ -14,7 +14,9 @@
 namespace platform {
 
 // Readable failures.
-void PrintTo(const WinePrefix& prefix, std::ostream* out) { *out << '{' << prefix.driveFolder << ", " << prefix.label << '}'; }
+void PrintTo(const WinePrefix& prefix, std::ostream* out) {
+  *out << '{' << prefix.driveFolder << ", " << prefix.label << '}';
+}
 
 namespace {
 
@@ -37,8 +39,7 @@ TEST(ConfigHome, TakesAnAbsoluteXdgConfigHomeElseDotConfigInHome) {
   for (const auto& c : cases) {
     EXPECT_EQ(ConfigHome(c.xdgConfigHome, "/home/taro"), c.expected) << c.behaviour;
   }
-  EXPECT_EQ(ConfigHomeStateFileName("/home/taro/.config"),
-            "/home/taro/.config/ferrowick-config/ferrowick-config.ini");
+  EXPECT_EQ(ConfigHomeStateFileName("/home/taro/.config"), "/home/taro/.config/ferrowick-config/ferrowick-config.ini");
 }
 
 TEST(HomeFolder, IsAnAbsolutePath) {
@@ -84,9 +85,9 @@ class WinePrefixesTest : public ::testing::Test {
   }
   // A game's manifest as Steam writes it.
   void MakeManifest(const std::string& library, const std::string& id, const std::string& name) {
-    MakeFile(library + "/steamapps/appmanifest_" + id + ".acf",
-             "\"AppState\"\n{\n\t\"appid\"\t\t\"" + id + "\"\n\t\"Universe\"\t\t\"1\"\n\t\"name\"\t\t\"" + name +
-                 "\"\n\t\"StateFlags\"\t\t\"4\"\n}\n");
+    MakeFile(library + "/steamapps/appmanifest_" + id + ".acf", "\"AppState\"\n{\n\t\"appid\"\t\t\"" + id +
+                                                                    "\"\n\t\"Universe\"\t\t\"1\"\n\t\"name\"\t\t\"" +
+                                                                    name + "\"\n\t\"StateFlags\"\t\t\"4\"\n}\n");
   }
   std::string At(const std::string& relative) const { return home / relative; }
   Prefixes Found(const char* winePrefix = nullptr) const { return WinePrefixes(home.path(), winePrefix); }
@@ -107,16 +108,17 @@ TEST_F(WinePrefixesTest, FindsEveryKindOfPrefixInOrderAndOnlyThoseWithDriveC) {
   MakeFolder(".local/share/bottles/bottles/Ferrowick/drive_c");
   MakeFolder(".var/app/com.usebottles.bottles/data/bottles/bottles/Games/drive_c");
 
-  EXPECT_EQ(Found(), (Prefixes{
-                         {At(".wine/drive_c"), "Wine"},
-                         {At(".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/77/pfx/drive_c"),
-                          "Steam 77"},
-                         {At(".local/share/Steam/steamapps/compatdata/100/pfx/drive_c"), "Steam 100"},
-                         {At(".local/share/Steam/steamapps/compatdata/2400/pfx/drive_c"), "Steam 2400"},
-                         {At("Games/ferrowick/drive_c"), "Lutris ferrowick"},
-                         {At(".local/share/bottles/bottles/Ferrowick/drive_c"), "Bottles Ferrowick"},
-                         {At(".var/app/com.usebottles.bottles/data/bottles/bottles/Games/drive_c"), "Bottles Games"},
-                     }));
+  EXPECT_EQ(
+      Found(),
+      (Prefixes{
+          {At(".wine/drive_c"), "Wine"},
+          {At(".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/77/pfx/drive_c"), "Steam 77"},
+          {At(".local/share/Steam/steamapps/compatdata/100/pfx/drive_c"), "Steam 100"},
+          {At(".local/share/Steam/steamapps/compatdata/2400/pfx/drive_c"), "Steam 2400"},
+          {At("Games/ferrowick/drive_c"), "Lutris ferrowick"},
+          {At(".local/share/bottles/bottles/Ferrowick/drive_c"), "Bottles Ferrowick"},
+          {At(".var/app/com.usebottles.bottles/data/bottles/bottles/Games/drive_c"), "Bottles Games"},
+      }));
 }
 
 TEST_F(WinePrefixesTest, SteamReachedThroughItsLinkIsListedOnceAndWinePrefixComesFirst) {
@@ -127,9 +129,11 @@ TEST_F(WinePrefixesTest, SteamReachedThroughItsLinkIsListedOnceAndWinePrefixCome
   MakeFolder("elsewhere/prefix/drive_c");
   const std::string winePrefix = At("elsewhere/prefix");
 
-  EXPECT_EQ(Found(winePrefix.c_str()), (Prefixes{{At("elsewhere/prefix/drive_c"), "Wine prefix"},
-                                                 {At(".steam/steam/steamapps/compatdata/55/pfx/drive_c"), "Steam 55"}}));
-  EXPECT_EQ(Found(At(".wine").c_str()), (Prefixes{{At(".steam/steam/steamapps/compatdata/55/pfx/drive_c"), "Steam 55"}}))
+  EXPECT_EQ(Found(winePrefix.c_str()),
+            (Prefixes{{At("elsewhere/prefix/drive_c"), "Wine prefix"},
+                      {At(".steam/steam/steamapps/compatdata/55/pfx/drive_c"), "Steam 55"}}));
+  EXPECT_EQ(Found(At(".wine").c_str()),
+            (Prefixes{{At(".steam/steam/steamapps/compatdata/55/pfx/drive_c"), "Steam 55"}}))
       << "a WINEPREFIX without drive_c adds nothing";
   // $WINEPREFIX set to a prefix found anyway: first, under that prefix's name.
   const std::string trailingSlash = At(".local/share/Steam/steamapps/compatdata/55/pfx/");
@@ -144,8 +148,8 @@ TEST_F(WinePrefixesTest, SteamPrefixesOfEveryLibraryGoByTheirGamesNamesSortedByN
   const std::string older = At("disk2/Steam Games");
   MakeFile(".local/share/Steam/steamapps/libraryfolders.vdf",
            "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + At(".local/share/Steam") +
-               "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"220\"\t\t\"123\"\n\t\t}\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + other +
-               "\"\n\t}\n\t\"2\"\n\t{\n\t\t\"path\"\t\t\"relative/lib\"\n\t}\n}\n");
+               "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"220\"\t\t\"123\"\n\t\t}\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
+               other + "\"\n\t}\n\t\"2\"\n\t{\n\t\t\"path\"\t\t\"relative/lib\"\n\t}\n}\n");
   MakeFile(".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/libraryfolders.vdf",
            "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1\"\n\t\"1\"\t\t\"" + older + "\"\n}\n");
   MakeFolder("relative/lib/steamapps/compatdata/5/pfx/drive_c");
@@ -201,12 +205,15 @@ TEST(SteamFiles, LibraryFoldersAreTheAbsolutePathsOfNumberedEntries) {
     std::string text;
     Folders expected;
   } cases[] = {
-      {"current form", R"("libraryfolders" { "0" { "path" "/a" "apps" { "1" "2" } } "1" { "path" "/b c" } })",
+      {"current form",
+       R"("libraryfolders" { "0" { "path" "/a" "apps" { "1" "2" } } "1" { "path" "/b c" } })",
        {"/a", "/b c"}},
-      {"older form beside statistics", R"("LibraryFolders" { "TimeNextStatsReport" "/x" "1" "/a" "2" "/b" })",
+      {"older form beside statistics",
+       R"("LibraryFolders" { "TimeNextStatsReport" "/x" "1" "/a" "2" "/b" })",
        {"/a", "/b"}},
       {"relative, empty and named entries are skipped",
-       R"("libraryfolders" { "0" { "path" "lib" } "1" { "path" "" } "x" { "path" "/x" } "2" { "label" "/y" } })", {}},
+       R"("libraryfolders" { "0" { "path" "lib" } "1" { "path" "" } "x" { "path" "/x" } "2" { "label" "/y" } })",
+       {}},
       {"the list must be a block", R"("libraryfolders" "/a")", {}},
       {"another root", R"("AppState" { "1" "/a" })", {}},
   };
@@ -216,7 +223,9 @@ TEST(SteamFiles, LibraryFoldersAreTheAbsolutePathsOfNumberedEntries) {
 }
 
 TEST(SteamFiles, AppNameIsTidiedAndCutToFitAList) {
-  const auto manifest = [](const std::string& name) { return "\"AppState\" { \"appid\" \"1\" \"name\" \"" + name + "\" }"; };
+  const auto manifest = [](const std::string& name) {
+    return "\"AppState\" { \"appid\" \"1\" \"name\" \"" + name + "\" }";
+  };
   const std::string limit(kMaxPlaceLabelCharacters, 'x');
   const std::string kana = "ゲーム";  // three characters, nine bytes
   const struct {
@@ -226,7 +235,10 @@ TEST(SteamFiles, AppNameIsTidiedAndCutToFitAList) {
   } cases[] = {
       {"plain name", manifest("Ferrowick Online"), "Ferrowick Online"},
       {"blanks trimmed and runs made one", manifest("  A \\t\\n B  "), "A B"},
-      {"control bytes become blanks", manifest("A\x01\x7F" "B"), "A B"},
+      {"control bytes become blanks",
+       manifest("A\x01\x7F"
+                "B"),
+       "A B"},
       {"exactly the limit stays whole", manifest(limit), limit},
       {"longer is cut with an ellipsis", manifest(limit + "y"), limit.substr(1) + "…"},
       {"cut between characters, not bytes", manifest(limit.substr(2) + kana), limit.substr(2) + "ゲ…"},

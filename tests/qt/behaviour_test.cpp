@@ -40,8 +40,7 @@ class Behaviour : public ui_test::WithFakeDialogs {
   // Clicks like a user: on the window, at the button's place.
   void Click(const char* button) {
     const QWidget* widget = Child(form, button);
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
-                      widget->mapTo(&form, widget->rect().center()));
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&form, widget->rect().center()));
   }
 
   ui_test::TempDir folder;
@@ -76,7 +75,8 @@ TEST_F(Behaviour, WriteWithAFileSavesEverythingQuietly) {
 TEST_F(Behaviour, LoadingAThenBNamesOnlyBAndKeysMissingFromBKeepAsValues) {
   const std::string a = folder / "a.cfg";
   const std::string b = folder / "b.cfg";
-  WriteBytes(a, "[environment]\r\nlights = 0\r\nraderpos = 1\r\n[sound]\r\nvolume_bgm = 10\r\n[player]\r\nname = Alice\r\n");
+  WriteBytes(
+      a, "[environment]\r\nlights = 0\r\nraderpos = 1\r\n[sound]\r\nvolume_bgm = 10\r\n[player]\r\nname = Alice\r\n");
   WriteBytes(b, "[sound]\r\nvolume_master = 55\r\n");
   ui_test::ShowAt(form, "");  // offers the dialog, which the user cancels
   dialogs.calls.clear();
@@ -165,7 +165,10 @@ TEST_F(Behaviour, AWriteThatFailsIsDisplayedAndTheWindowGoesOn) {
 
 TEST_F(Behaviour, NameBytesWithoutCharactersAreWrittenBackUnchanged) {
   const std::string file = folder / "name.cfg";
-  const std::string name = "\x83\x7c" "ab\xFF\x80 c\x82"s + std::string(30, 'z');
+  const std::string name =
+      "\x83\x7c"
+      "ab\xFF\x80 c\x82"s +
+      std::string(30, 'z');
   WriteBytes(file, "[player]\r\nname = " + name + "\r\n");
   ui_test::ShowAt(form, file);
   Click("SaveConfigFileButton");
@@ -202,7 +205,8 @@ TEST_F(Behaviour, TheExceptionDisplayEndsTheMessageWithADotUnlessItSortsBefore) 
   for (const auto& [message, shown] : kCases) {
     SCOPED_TRACE(message);
     dialogs.calls.clear();
-    form.ShowException(form::ExceptionDisplayText(std::make_exception_ptr(platform::Exception("EFOpenError", message))));
+    form.ShowException(
+        form::ExceptionDisplayText(std::make_exception_ptr(platform::Exception("EFOpenError", message))));
     EXPECT_EQ(dialogs.calls, std::vector<std::string>{"message:Ferrowick-config|"s + shown});
   }
 }
@@ -250,7 +254,8 @@ class RunLoop : public ui_test::WithFakeDialogs {
 TEST_F(RunLoop, ATerminationRequestedBeforeTheLoopStillLetsItMakeOnePass) {
   bool passed = false;
   ui::Application::Instance().Terminate();
-  QMetaObject::invokeMethod(qApp, [&] { passed = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [&] { passed = true; }, Qt::QueuedConnection);
   EXPECT_EQ(RunGuarded(), 0);
   EXPECT_TRUE(passed);
   EXPECT_FALSE(stuck);
@@ -328,7 +333,7 @@ TEST(QtDialogs, TheMessageBoxHasTheErrorIconAndOneOkForEnterAndEsc) {
       QStringList buttons;
       for (const QAbstractButton* button : box->buttons()) buttons.append(button->text());
       const QAbstractButton* first = box->buttons().value(0);
-      shown = Shown{box->windowTitle(), box->text(), box->icon(), buttons, box->defaultButton() == first,
+      shown = Shown{box->windowTitle(),          box->text(), box->icon(), buttons, box->defaultButton() == first,
                     box->escapeButton() == first};
     }
     qobject_cast<QDialog*>(modal)->done(0);
@@ -415,10 +420,11 @@ TEST(QtDialogs, TheWindowOnAPlatformNoUserCanSeeWritesItsDialogsToStandardError)
   rescue.stop();
   EXPECT_FALSE(modalShown);
   EXPECT_TRUE(cancelled) << "the open dialog chose a file or loaded one";
-  EXPECT_EQ(printed, "エラー: .cfgファイル無指定\n"
-                     "Ferrowick-config: the open dialog cannot be shown on the offscreen platform; no file is chosen\n"
-                     "Ferrowick-config: " +
-                         platform::EFCreateError(unwritable).message() + ".\n");
+  EXPECT_EQ(printed,
+            "エラー: .cfgファイル無指定\n"
+            "Ferrowick-config: the open dialog cannot be shown on the offscreen platform; no file is chosen\n"
+            "Ferrowick-config: " +
+                platform::EFCreateError(unwritable).message() + ".\n");
 }
 
 }  // namespace

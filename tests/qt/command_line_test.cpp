@@ -51,8 +51,7 @@ TEST_F(CommandLineTest, NameOnlySaveKeepsEveryOtherEntry) {
 
   Run({"a=b"});
 
-  EXPECT_EQ(ReadBytes(configFile),
-            "[sound]\r\nvolume_bgm = 7\r\n\r\n[player]\r\nname = a=b\r\nteam = red\r\n\r\n");
+  EXPECT_EQ(ReadBytes(configFile), "[sound]\r\nvolume_bgm = 7\r\n\r\n[player]\r\nname = a=b\r\nteam = red\r\n\r\n");
 }
 
 TEST_F(CommandLineTest, DoesNothingWithoutArgumentOrWithoutRememberedFile) {
@@ -72,8 +71,7 @@ struct RefusedName {
   std::string name;
 };
 
-class CommandLineRefusalTest : public CommandLineTest,
-                               public ::testing::WithParamInterface<RefusedName> {};
+class CommandLineRefusalTest : public CommandLineTest, public ::testing::WithParamInterface<RefusedName> {};
 
 TEST_P(CommandLineRefusalTest, NameThatWouldBreakTheLineIsRefusedBeforeWriting) {
   const auto before = "[player]\r\nname = Taro\r\n\r\n"s;
@@ -92,12 +90,11 @@ TEST_P(CommandLineRefusalTest, NameThatWouldBreakTheLineIsRefusedBeforeWriting) 
   EXPECT_EQ(terminationRequests, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LineBreaks, CommandLineRefusalTest,
-    ::testing::Values(RefusedName{"line_feed", "Ta\nro"}, RefusedName{"carriage_return", "Ta\rro"},
-                      RefusedName{"new_section_after_break", "x\r\n[environment]"},
-                      RefusedName{"nul_byte", "Ta\0ro"s}, RefusedName{"break_at_end", "Taro\n"}),
-    [](const auto& info) { return std::string(info.param.behaviour); });
+INSTANTIATE_TEST_SUITE_P(LineBreaks, CommandLineRefusalTest,
+                         ::testing::Values(RefusedName{"line_feed", "Ta\nro"}, RefusedName{"carriage_return", "Ta\rro"},
+                                           RefusedName{"new_section_after_break", "x\r\n[environment]"},
+                                           RefusedName{"nul_byte", "Ta\0ro"s}, RefusedName{"break_at_end", "Taro\n"}),
+                         [](const auto& info) { return std::string(info.param.behaviour); });
 
 TEST_F(CommandLineTest, FailedSaveRaisesTheFileErrorWithoutTermination) {
   const std::string missing = folder / "gone/game.cfg";

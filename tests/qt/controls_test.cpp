@@ -84,14 +84,10 @@ TEST_F(UpDownBesideItsEdit, StepsFromWhatTheUserTyped) {
 TEST_F(UpDownBesideItsEdit, ReadsTheEditBackAndKeepsTheLastPositionForOtherText) {
   const QString separator = QLocale::system().groupSeparator();
   const std::pair<QString, int> kTyped[] = {
-      {QStringLiteral("250"), 250},
-      {QStringLiteral("1") + separator + QStringLiteral("000"), 1000},
-      {QStringLiteral("0"), 0},
-      {QStringLiteral("abc"), 100},
-      {QStringLiteral("12abc"), 100},
-      {QStringLiteral(""), 100},
-      {QStringLiteral("1001"), 100},
-      {QStringLiteral("-1"), 100},
+      {QStringLiteral("250"), 250},   {QStringLiteral("1") + separator + QStringLiteral("000"), 1000},
+      {QStringLiteral("0"), 0},       {QStringLiteral("abc"), 100},
+      {QStringLiteral("12abc"), 100}, {QStringLiteral(""), 100},
+      {QStringLiteral("1001"), 100},  {QStringLiteral("-1"), 100},
   };
   for (const auto& [typed, position] : kTyped) {
     SCOPED_TRACE(typed.toStdString());
@@ -156,8 +152,7 @@ TEST_F(NameEditLimit, TypingStopsAt24CodePageBytes) {
       {"a full-width char that would make 25 is refused", Repeat("a", 23) + QString::fromUtf8("字b"),
        Repeat("a", 23) + "b"},
       {"backslash and tilde have code-page forms", QStringLiteral("\\~"), QStringLiteral("\\~")},
-      {"characters without a code-page form are refused", QString::fromUtf8("a한é😀b"),
-       QStringLiteral("ab")},
+      {"characters without a code-page form are refused", QString::fromUtf8("a한é😀b"), QStringLiteral("ab")},
       {"private-use byte stand-ins cannot be typed", QString(QChar(0xF7FF)) + "x", QStringLiteral("x")},
   };
   for (const Case& row : kCases) {
@@ -180,8 +175,7 @@ TEST_F(NameEditLimit, PastingIsCutToTheRoomLeft) {
   const Case kCases[] = {
       {"30 half-width into an empty field", "", Repeat("x", 30), Repeat("x", 24)},
       {"full-width after Player fill 18 bytes", "Player", Repeat("名", 20), "Player" + Repeat("名", 9)},
-      {"a paste that has no room is refused", std::string(24, 'p'), QStringLiteral("q"),
-       QString(24, QLatin1Char('p'))},
+      {"a paste that has no room is refused", std::string(24, 'p'), QStringLiteral("q"), QString(24, QLatin1Char('p'))},
       {"a paste with a foreign character is refused", "", QString::fromUtf8("ab한"), ""},
       {"a paste keeps its first line", "Player", QStringLiteral("2\r\n[sound]\r\nvolume_bgm=0"),
        QStringLiteral("Player2")},
@@ -274,10 +268,12 @@ TEST_F(NameEditLimit, ALongerLoadedNameIsShownWholeAndCanBeShortened) {
 
 TEST_F(NameEditLimit, LoadedBytesComeBackUnchangedUntilEdited) {
   const std::string kNames[] = {
-      "\xED\x40"s,                 // a character the code page holds twice
-      "ab\xFF" "cd"s,              // a byte that starts no character
-      "tail\x82"s,                 // a lead byte without its second byte
-      "\x81\x0A" "x"s,             // a lead byte before a byte that cannot follow it
+      "\xED\x40"s,  // a character the code page holds twice
+      "ab\xFF"
+      "cd"s,        // a byte that starts no character
+      "tail\x82"s,  // a lead byte without its second byte
+      "\x81\x0A"
+      "x"s,  // a lead byte before a byte that cannot follow it
       "nul\0byte"s,
       ""s,
   };
@@ -289,7 +285,9 @@ TEST_F(NameEditLimit, LoadedBytesComeBackUnchangedUntilEdited) {
 }
 
 TEST_F(NameEditLimit, BytesWithoutACharacterSurviveEditing) {
-  const std::string loaded = "ab\xFF" "c\x82"s;
+  const std::string loaded =
+      "ab\xFF"
+      "c\x82"s;
   form.SetText(row, loaded);
   edit->end(false);
   Type(edit, QStringLiteral("Z"));

@@ -161,8 +161,7 @@ TEST(DesktopIntegration, TheWindowBelongsToTheDesktopEntryAndShowsItsIcon) {
   for (const int size : sizes) {
     // Compared as a pixmap holds them: premultiplied, as Qt stores translucent images.
     constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
-    const QImage image =
-        QImage(QStringLiteral(":/icons/ferrowick-config-%1.png").arg(size)).convertToFormat(kFormat);
+    const QImage image = QImage(QStringLiteral(":/icons/ferrowick-config-%1.png").arg(size)).convertToFormat(kFormat);
     ASSERT_EQ(image.size(), QSize(size, size)) << size;
     EXPECT_EQ(icon.pixmap(size, size).toImage().convertToFormat(kFormat), image) << size;
     EXPECT_EQ(icon.actualSize(QSize(size, size)), QSize(size, size)) << size;
@@ -182,8 +181,9 @@ TEST(DesktopIntegration, ScreenReadersGetEachControlsHintAsItsDescription) {
     const QWidget* widget = ui_test::Child(form, std::string(part.name).c_str());
     EXPECT_EQ(widget->accessibleDescription().toStdString(), design::GetLongHint(part.hint)) << part.name;
   }
-  const auto upDowns = std::ranges::count_if(
-      config::kSettings, [](const config::Setting& row) { return design::KindOf(row.encoding) == design::Kind::UpDown; });
+  const auto upDowns = std::ranges::count_if(config::kSettings, [](const config::Setting& row) {
+    return design::KindOf(row.encoding) == design::Kind::UpDown;
+  });
   EXPECT_EQ(described, static_cast<std::ptrdiff_t>(config::kSettingCount) + upDowns + 2)
       << "every setting control, the edits beside the up-downs, both buttons";
   // The parts that take the focus speak for their control.

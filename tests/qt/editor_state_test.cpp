@@ -91,7 +91,10 @@ TEST(EditorStateFile, NoHomeFolderAnywhereGivesNoPlaceInsteadOfTheSystemRoot) {
     const pid_t child = ::fork();
     if (child == 0) {
       ::unsetenv("HOME");
-      if (c.xdgConfigHome) ::setenv("XDG_CONFIG_HOME", c.xdgConfigHome, 1); else ::unsetenv("XDG_CONFIG_HOME");
+      if (c.xdgConfigHome)
+        ::setenv("XDG_CONFIG_HOME", c.xdgConfigHome, 1);
+      else
+        ::unsetenv("XDG_CONFIG_HOME");
       // An id that no password entry names.
       if (::setuid(54321) != 0) ::_exit(3);
       ::_exit(app::EditorStateFile(app::StateLocation::ConfigHome) == c.expected ? 0 : 1);
@@ -140,8 +143,7 @@ struct PositionCase {
   int expected;
 };
 
-class EditorStatePositionTest : public EditorStateTest,
-                                public ::testing::WithParamInterface<PositionCase> {};
+class EditorStatePositionTest : public EditorStateTest, public ::testing::WithParamInterface<PositionCase> {};
 
 TEST_P(EditorStatePositionTest, LeftIsAWholeNumberOrTheDefault) {
   WriteBytes(stateFile, "[MainForm]\r\nLeft=" + GetParam().text + "\r\nTop=7\r\n");
@@ -152,15 +154,15 @@ TEST_P(EditorStatePositionTest, LeftIsAWholeNumberOrTheDefault) {
   EXPECT_EQ(form.y(), 7) << "a bad Left does not disturb Top";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, EditorStatePositionTest,
-    ::testing::Values(PositionCase{"hex_with_0x", "0x1F", 31}, PositionCase{"hex_with_dollar", "$1F", 31},
-                      PositionCase{"hex_with_x", "x1F", 31}, PositionCase{"negative", "-20", -20},
-                      PositionCase{"fraction_gives_default", "12.5", 100},
-                      PositionCase{"letters_give_default", "abc", 100},
-                      PositionCase{"empty_gives_default", "", 100},
-                      PositionCase{"beyond_32_bits_gives_default", "2147483648", 100}),
-    [](const auto& info) { return std::string(info.param.behaviour); });
+INSTANTIATE_TEST_SUITE_P(Values, EditorStatePositionTest,
+                         ::testing::Values(PositionCase{"hex_with_0x", "0x1F", 31},
+                                           PositionCase{"hex_with_dollar", "$1F", 31},
+                                           PositionCase{"hex_with_x", "x1F", 31}, PositionCase{"negative", "-20", -20},
+                                           PositionCase{"fraction_gives_default", "12.5", 100},
+                                           PositionCase{"letters_give_default", "abc", 100},
+                                           PositionCase{"empty_gives_default", "", 100},
+                                           PositionCase{"beyond_32_bits_gives_default", "2147483648", 100}),
+                         [](const auto& info) { return std::string(info.param.behaviour); });
 
 TEST_F(EditorStateTest, SaveWritesExactlyTheSevenPlainLines) {
   form.move(-20, 5000);
@@ -178,8 +180,7 @@ TEST_F(EditorStateTest, SaveWithoutConfigurationFileWritesEmptyFilename) {
 
   Save(stateFile);
 
-  EXPECT_EQ(ReadBytes(stateFile),
-            "[MainForm]\r\nLeft=100\r\nTop=100\r\n\r\n[Settings]\r\nFilename=\r\n\r\n");
+  EXPECT_EQ(ReadBytes(stateFile), "[MainForm]\r\nLeft=100\r\nTop=100\r\n\r\n[Settings]\r\nFilename=\r\n\r\n");
 }
 
 TEST_F(EditorStateTest, RoundTripDropsForeignContentAndNormalisesNumbers) {

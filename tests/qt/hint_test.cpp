@@ -54,11 +54,9 @@ const PointCase kPoints[] = {
      [](auto& f) { return ui_test::Arrow(Child<ui::UpDown>(f, "mousesensitivityUpDown"), Qt::UpArrow); }, "100"},
     {"eye height arrows share the edit's hint",
      [](auto& f) { return ui_test::Arrow(Child<ui::UpDown>(f, "eyeheightUpDown"), Qt::DownArrow); }, "視点の高さ"},
-    {"radar item shows its group's hint",
-     [](auto& f) { return ui_test::RadioItems(f, "raderposRadioGroup")[3]; },
+    {"radar item shows its group's hint", [](auto& f) { return ui_test::RadioItems(f, "raderposRadioGroup")[3]; },
      "レーダーを表示する画面上の位置"},
-    {"ball item shows its group's hint",
-     [](auto& f) { return ui_test::RadioItems(f, "balltypeRadioGroup")[1]; },
+    {"ball item shows its group's hint", [](auto& f) { return ui_test::RadioItems(f, "balltypeRadioGroup")[1]; },
      "ボールの種類(カラーリングの違いのみ)"},
     {"check box", [](auto& f) { return Named(f, "_3dsoundCheckBox"); }, "3Dサウンドを使用"},
     {"track bar", [](auto& f) { return Named(f, "volume_meTrackBar"); }, "自プレイヤーが発する音のボリューム"},
@@ -77,7 +75,7 @@ TEST_F(HintLine, ShowsTheHintUnderThePointer) {
     const QWidget* target = row.target(form);
     // Group boxes are checked on their frame, clear of their children.
     PointAt(target, qobject_cast<const QGroupBox*>(target) ? QPoint(target->width() - 3, target->height() - 3)
-                                                          : QPoint(-1, -1));
+                                                           : QPoint(-1, -1));
     EXPECT_EQ(Line(), row.line);
   }
 }

@@ -228,8 +228,7 @@ TEST(MainWindowLayout, ControlsStartAtTheirDesignValues) {
 TEST(MainWindowLayout, TrackBarsRunFrom0To100InStepsOf1And10WithTicksBelow) {
   TMainForm form;
   for (const char* name : {"volume_masterTrackBar", "volume_bgmTrackBar", "volume_announceTrackBar",
-                           "volume_vssTrackBar", "volume_envTrackBar", "volume_meTrackBar",
-                           "volume_othersTrackBar"}) {
+                           "volume_vssTrackBar", "volume_envTrackBar", "volume_meTrackBar", "volume_othersTrackBar"}) {
     SCOPED_TRACE(name);
     const auto* slider = Child<QSlider>(form, name);
     EXPECT_EQ(slider->orientation(), Qt::Horizontal);

@@ -136,7 +136,7 @@ TEST(TerminationSignals, ASignalBeforeOrAfterTheHandlersWaits) {
 // the ignored signal stays ignored, the others are caught, and everything is
 // given back afterwards.
 TEST(TerminationSignals, KeepAnIgnoredSignalIgnoredAndGiveTheHandlingBack) {
-  struct sigaction before[2] {};
+  struct sigaction before[2]{};
   sigaction(SIGTERM, nullptr, &before[0]);
   signal(SIGHUP, SIG_IGN);
   {

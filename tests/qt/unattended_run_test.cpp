@@ -21,14 +21,10 @@ TEST(WhyNobodyCouldEndTheRun, OnlyARunNothingHasAskedToEndStopsAndSaysWhatIsMiss
   } cases[] = {
       {"termination on its way", "/x/game.cfg", true, std::nullopt},
       {"termination on its way without a file", "", true, std::nullopt},
-      {"no remembered file",
-       "",
-       false,
+      {"no remembered file", "", false,
        "no configuration file is remembered and nobody can choose one on the offscreen platform; "
        "nothing was written"},
-      {"a file but no name",
-       "/x/game.cfg",
-       false,
+      {"a file but no name", "/x/game.cfg", false,
        "no player name was given and nobody can use the window on the offscreen platform; nothing was "
        "written"},
   };

@@ -286,8 +286,8 @@ HFONT DesignFont(int pixelsPerInch) {
   const int height = ::MulDiv(design::kWindow.fontHeight, pixelsPerInch, 96);
   const std::string_view face = design::kWindow.fontName;
   std::wstring wideFace(face.size(), L'\0');
-  wideFace.resize(static_cast<std::size_t>(::MultiByteToWideChar(
-      CP_UTF8, 0, face.data(), static_cast<int>(face.size()), wideFace.data(), static_cast<int>(wideFace.size()))));
+  wideFace.resize(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, face.data(), static_cast<int>(face.size()),
+                                                                 wideFace.data(), static_cast<int>(wideFace.size()))));
   return ::CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, wideFace.c_str());
 }
@@ -423,8 +423,8 @@ void Layout(HWND main, int pixelsPerInch) {
         }
         break;
       case Kind::UpDown:
-        for (const std::string& text : CutSpinnerEnds(control, ControlNamed(main, kLayout[index - 1].name),
-                                                      design::SettingOf(part))) {
+        for (const std::string& text :
+             CutSpinnerEnds(control, ControlNamed(main, kLayout[index - 1].name), design::SettingOf(part))) {
           Print(std::string(kLayout[index - 1].name) + " cuts \"" + text + "\"");
         }
         break;
@@ -511,8 +511,8 @@ bool PutOnClipboard(const std::wstring& text) {
 bool Insert(HWND control, std::string_view how, const std::wstring& text) {
   DWORD_PTR result = 0;
   if (how == "replace-sel") {
-    return ::SendMessageTimeoutW(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()),
-                                 SMTO_ABORTIFHUNG, kTimeoutMs, &result) != 0;
+    return ::SendMessageTimeoutW(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+                                 kTimeoutMs, &result) != 0;
   }
   if (how == "set-text") {
     return ::SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
@@ -526,10 +526,12 @@ bool Insert(HWND control, std::string_view how, const std::wstring& text) {
 }
 
 int Usage() {
-  std::fputs("usage: probe text NAME | rect NAME [ITEM] | client | focus | tab-order | default-button | windows | "
-             "window HANDLE | texts HANDLE | active | monitor | state main|application | restore | close | layout [PPI] | places | "
-             "change-density PPI | insert HOW NAME TEXT\n",
-             stderr);
+  std::fputs(
+      "usage: probe text NAME | rect NAME [ITEM] | client | focus | tab-order | default-button | windows | "
+      "window HANDLE | texts HANDLE | active | monitor | state main|application | restore | close | layout [PPI] | "
+      "places | "
+      "change-density PPI | insert HOW NAME TEXT\n",
+      stderr);
   return 1;
 }
 

@@ -26,8 +26,7 @@ std::vector<char*> CStrings(const std::vector<std::string>& strings) {
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void ExecChild(const LaunchOptions& options, char* const* argv, char* const* env,
-                            int outFd, int errFd) {
+[[noreturn]] void ExecChild(const LaunchOptions& options, char* const* argv, char* const* env, int outFd, int errFd) {
   setpgid(0, 0);
   // Started as from a desktop: nothing ignored or blocked that the test
   // runner's own start may have ignored or blocked.
@@ -112,8 +111,7 @@ void ChildProcess::Stop(std::chrono::milliseconds grace) {
   if (!WaitForExit(grace)) Kill();
 }
 
-CommandResult RunCommand(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& environment,
+CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                          std::chrono::milliseconds timeout) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");

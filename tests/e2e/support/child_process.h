@@ -64,8 +64,7 @@ struct CommandResult {
 };
 
 // Runs a short tool (xdotool and the like) and collects its stdout.
-CommandResult RunCommand(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& environment,
+CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                          std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 }  // namespace e2e

@@ -111,8 +111,7 @@ ChildProcess& EditorTest::Start(const EditorRun& run) {
                          "XDG_RUNTIME_DIR=" + (home / "runtime").string()};
   if (run.screen == Screen::Xvfb) options.environment.push_back("DISPLAY=" + X().Display());
   if (run.screen == Screen::Offscreen) options.environment.push_back("QT_QPA_PLATFORM=offscreen");
-  options.environment.insert(options.environment.end(), run.extraEnvironment.begin(),
-                             run.extraEnvironment.end());
+  options.environment.insert(options.environment.end(), run.extraEnvironment.begin(), run.extraEnvironment.end());
   if (run.unprivileged) options.user = kNobody;
   options.fileSizeLimit = run.fileSizeLimit;
   options.workingFolder = home.string();
@@ -122,9 +121,7 @@ ChildProcess& EditorTest::Start(const EditorRun& run) {
   return *editor_;
 }
 
-std::optional<int> EditorTest::WaitForExit(std::chrono::milliseconds timeout) {
-  return editor_->WaitForExit(timeout);
-}
+std::optional<int> EditorTest::WaitForExit(std::chrono::milliseconds timeout) { return editor_->WaitForExit(timeout); }
 
 std::string EditorTest::ErrorOutput() const { return ReadFile((root_ / "stderr.txt").string()); }
 

@@ -35,8 +35,8 @@
 #include "x_server.h"
 
 // Cases that run the editor as another user need root to switch to it.
-#define E2E_REQUIRE_ROOT()                                                        \
-  do {                                                                            \
+#define E2E_REQUIRE_ROOT()                                                                     \
+  do {                                                                                         \
     if (!::e2e::EditorTest::RunningAsRoot()) GTEST_SKIP() << "needs root to run as uid 65534"; \
   } while (false)
 
@@ -51,9 +51,9 @@ enum class Screen {
 struct EditorRun {
   std::vector<std::string> arguments;
   Screen screen = Screen::Xvfb;
-  bool unprivileged = false;                    // run as uid/gid 65534
-  std::vector<std::string> extraEnvironment;    // "NAME=value", added last
-  std::optional<rlim_t> fileSizeLimit;          // bytes, as with ulimit -f
+  bool unprivileged = false;                  // run as uid/gid 65534
+  std::vector<std::string> extraEnvironment;  // "NAME=value", added last
+  std::optional<rlim_t> fileSizeLimit;        // bytes, as with ulimit -f
 };
 
 class EditorTest : public ::testing::Test {

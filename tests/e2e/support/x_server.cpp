@@ -43,7 +43,7 @@ XServer::XServer(XReset reset) {
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
   LaunchOptions options;
   options.argv = {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                  "-nolisten", "tcp"};
+                  "-nolisten",     "tcp"};
   if (reset == XReset::Never) options.argv.push_back("-noreset");
   options.environment = {"PATH=/usr/bin:/bin"};
   try {
@@ -67,13 +67,11 @@ std::vector<std::string> XServer::ToolEnvironment() const {
   return {"PATH=/usr/bin:/bin", "DISPLAY=" + display_, "LANG=C.UTF-8"};
 }
 
-CommandResult XServer::Tool(const std::vector<std::string>& argv) const {
-  return RunCommand(argv, ToolEnvironment());
-}
+CommandResult XServer::Tool(const std::vector<std::string>& argv) const { return RunCommand(argv, ToolEnvironment()); }
 
 std::vector<WindowId> XServer::VisibleWindows(pid_t pid, const std::string& titlePattern) const {
-  const auto result = Tool({"/usr/bin/xdotool", "search", "--all", "--onlyvisible", "--pid",
-                            std::to_string(pid), "--name", titlePattern});
+  const auto result = Tool(
+      {"/usr/bin/xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", titlePattern});
   std::vector<WindowId> windows;
   std::istringstream lines(result.output);
   for (WindowId id; lines >> id;) windows.push_back(id);
@@ -116,8 +114,7 @@ void XServer::PressKeys(WindowId window, const std::vector<std::string>& keys) c
 }
 
 void XServer::Move(WindowId window, int x, int y) const {
-  Tool({"/usr/bin/xdotool", "windowmove", "--sync", std::to_string(window), std::to_string(x),
-        std::to_string(y)});
+  Tool({"/usr/bin/xdotool", "windowmove", "--sync", std::to_string(window), std::to_string(x), std::to_string(y)});
 }
 
 void XServer::Close(WindowId window) const {
@@ -125,8 +122,6 @@ void XServer::Close(WindowId window) const {
   if (result.exitCode != 0) throw std::runtime_error("cannot send WM_DELETE_WINDOW");
 }
 
-void XServer::Screenshot(const std::string& file) const {
-  Tool({"/usr/bin/import", "-window", "root", file});
-}
+void XServer::Screenshot(const std::string& file) const { Tool({"/usr/bin/import", "-window", "root", file}); }
 
 }  // namespace e2e
