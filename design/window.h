@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
-#include <tuple>
 
 #include "config/settings.h"
 
@@ -21,20 +20,6 @@ namespace design {
 
 enum class Kind { GroupBox, Label, Edit, UpDown, CheckBox, RadioGroup, TrackBar, Button };
 inline constexpr std::size_t kKindCount = 8;
-
-// The one of perKind (a tuple of one object per kind, in the order of Kind)
-// that serves `kind`, as Base: a front end keeps its adapters so, and nothing
-// switches on the kind.
-template <typename Base, typename PerKind>
-const Base& ForKind(const PerKind& perKind, Kind kind) {
-  static_assert(std::tuple_size_v<PerKind> == kKindCount, "one object per kind");
-  return *std::apply(
-      [kind](const auto&... each) {
-        const Base* const all[] = {&each...};
-        return all[static_cast<std::size_t>(kind)];
-      },
-      perKind);
-}
 
 struct Bounds {
   int left, top, width, height;

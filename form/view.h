@@ -6,10 +6,12 @@
 // records every call. Texts and file names are UTF-8; a text row's text is in
 // the configuration code page.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "config/settings.h"
 #include "design/window.h"
@@ -47,6 +49,20 @@ class View : public config::SettingControls {
   // line on standard error, and the open dialog counts as cancelled.
   virtual std::optional<std::string> UnseenPlatform() const { return std::nullopt; }
 };
+
+// The one of perKind (a tuple of one object per kind, in the order of Kind)
+// that serves `kind`, as Base: a front end keeps its adapters so, and nothing
+// switches on the kind.
+template <typename Base, typename PerKind>
+const Base& ForKind(const PerKind& perKind, design::Kind kind) {
+  static_assert(std::tuple_size_v<PerKind> == design::kKindCount, "one object per kind");
+  return *std::apply(
+      [kind](const auto&... each) {
+        const Base* const all[] = {&each...};
+        return all[static_cast<std::size_t>(kind)];
+      },
+      perKind);
+}
 
 // How a front end hands a setting's value into and out of the control it
 // created for one kind of component (Control, and ConstControl to read it).

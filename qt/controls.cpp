@@ -198,7 +198,7 @@ const ControlAdapter& AdapterFor(design::Kind kind) {
   static const std::tuple<GroupBoxAdapter, LabelAdapter, EditAdapter, UpDownAdapter, CheckBoxAdapter, RadioGroupAdapter,
                           TrackBarAdapter, ButtonAdapter>
       adapters;
-  return design::ForKind<ControlAdapter>(adapters, kind);
+  return form::ForKind<ControlAdapter>(adapters, kind);
 }
 
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }

@@ -474,7 +474,7 @@ const ControlAdapter& AdapterFor(design::Kind kind) {
   static const std::tuple<GroupBoxAdapter, LabelAdapter, EditAdapter, UpDownAdapter, CheckBoxAdapter, RadioGroupAdapter,
                           TrackBarAdapter, ButtonAdapter>
       adapters;
-  return design::ForKind<ControlAdapter>(adapters, kind);
+  return form::ForKind<ControlAdapter>(adapters, kind);
 }
 
 void FitLabel(HWND label, const std::wstring& text, HFONT font, int maxWidth) {
