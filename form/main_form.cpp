@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "design/text_rules.h"
+#include "form/application_names.h"
 #include "design/window.h"
 #include "form/rules.h"
 #include "platform/locale.h"
@@ -69,7 +70,7 @@ void MainForm::Created() {
 
 void MainForm::FormCreate() {
   BaseCaption = design::kWindow.caption;
-  ApplicationTitle = platform::ApplicationTitle(platform::ExecutablePath());
+  ApplicationTitle = form::ApplicationTitle(platform::ExecutablePath());
 }
 
 void MainForm::FormShow() {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "form/application_names.h"
 #include "platform/process.h"
 #include "platform/user_folders.h"
 
@@ -14,9 +15,9 @@ std::optional<std::string> EditorStateFile(StateLocation location) {
     const std::string configHome = platform::ConfigHome(xdgConfigHome, home);
     // Without a home folder the rule would give "/.config", a folder of the whole system.
     if (home.empty() && configHome == "/.config") return std::nullopt;
-    return platform::ConfigHomeStateFileName(configHome);
+    return form::ConfigHomeStateFileName(configHome);
   }
-  return platform::EditorStateFileName(platform::ExecutablePath());
+  return form::EditorStateFileName(platform::ExecutablePath());
 }
 
 EditorStateLocation Location(const std::string& stateFile, StateLocation location) {

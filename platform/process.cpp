@@ -23,39 +23,12 @@ std::string ExecutablePath() { return StartedAs().empty() ? path_syntax::SystemE
 
 void RunAs(std::string executablePath) { StartedAs() = std::move(executablePath); }
 
-std::string EditorStateFileName(std::string_view executablePath) {
-  // The last dot counts only when no folder separator follows it.
-  std::size_t extension = std::string_view::npos;
-  for (std::size_t i = 0; i < executablePath.size(); i += CharacterLength(executablePath, i)) {
-    if (executablePath[i] == '.') {
-      extension = i;
-    } else if (IsFolderSeparator(executablePath[i])) {
-      extension = std::string_view::npos;
-    }
-  }
-  return std::string(executablePath.substr(0, extension)) + ".ini";
-}
-
 std::string_view FileNameOf(std::string_view path) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < path.size(); i += CharacterLength(path, i)) {
     if (IsFolderSeparator(path[i])) start = i + 1;
   }
   return path.substr(start);
-}
-
-std::string ApplicationTitle(std::string_view executablePath) {
-  const std::string_view fileName = FileNameOf(executablePath);
-  std::string title;
-  for (std::size_t i = 0; i < fileName.size() && fileName[i] != '.';) {
-    const std::size_t length = CharacterLength(fileName, i);
-    char c = fileName[i];
-    if (i > 0 && length == 1 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    title += c;
-    title.append(fileName.substr(i + 1, length - 1));
-    i += length;
-  }
-  return title;
 }
 
 std::vector<std::string> SplitCommandLine(std::string_view commandLine) {

@@ -17,16 +17,9 @@ std::string ExecutablePath();
 // one the user started: from now on ExecutablePath gives executablePath.
 void RunAs(std::string executablePath);
 
-// The path with its last extension replaced by ".ini" (or ".ini" appended when
-// the file name has none); a dot in a folder name is never an extension.
-std::string EditorStateFileName(std::string_view executablePath);
-
 // The file name: everything after the last folder separator.
 std::string_view FileNameOf(std::string_view path);
 
-// The executable's file name cut before its first "." with every character
-// after the first in lower case: "/opt/CfgEdit.exe" gives "Cfgedit".
-std::string ApplicationTitle(std::string_view executablePath);
 
 // The process's whole command line as the system reports it, program name
 // first, as configuration code-page text (from the wide command line on

@@ -174,9 +174,6 @@ std::string ConfigHome(const char* xdgConfigHome, std::string_view home) {
   return std::string(home) + "/.config";
 }
 
-std::string ConfigHomeStateFileName(std::string_view configHome) {
-  return std::string(configHome) + "/ferrowick-config/ferrowick-config.ini";
-}
 
 void CreateFolders(const std::string& folder) {
   // Each level in turn, from the top: an existing one (or a link to one) is

@@ -19,10 +19,6 @@ std::string HomeFolder();
 // directory rules say), else home + "/.config".
 std::string ConfigHome(const char* xdgConfigHome, std::string_view home);
 
-// The editor state file of a copy that keeps it with the user's configuration:
-// configHome + "/ferrowick-config/ferrowick-config.ini".
-std::string ConfigHomeStateFileName(std::string_view configHome);
-
 // Creates folder and every missing folder above it, each private to the user
 // (0700; on Windows with the ACL of the folder above), like "mkdir -p". Existing folders are left as they are. A folder
 // that cannot be created is no error here: writing a file into it reports that.

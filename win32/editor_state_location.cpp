@@ -1,5 +1,6 @@
 #include "win32/editor_state_location.h"
 
+#include "form/application_names.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -21,7 +22,7 @@ bool ExistsBeside(const std::string& stateFile) {
 }  // namespace
 
 app::EditorStateLocation WindowsEditorStateLocation(const std::string& executablePath) {
-  const std::string beside = platform::EditorStateFileName(executablePath);
+  const std::string beside = form::EditorStateFileName(executablePath);
   const std::string folder = beside.substr(0, beside.size() - platform::FileNameOf(beside).size());
   const std::string appData = platform::RoamingAppDataFolder();
   // A state file beside the copy is the one the user (or an administrator)
@@ -29,8 +30,8 @@ app::EditorStateLocation WindowsEditorStateLocation(const std::string& executabl
   // Without a usable per-user folder the copy's own folder is the only place;
   // saving there then reports why it cannot.
   if (appData.empty() || ExistsBeside(beside) || platform::FolderTakesNewFiles(folder)) return {beside, nullptr};
-  const std::string stateFolder = appData + "\\ferrowick-config";
-  return {stateFolder + "\\ferrowick-config.ini",
+  const std::string stateFolder = appData + "\\" + std::string(form::kStateFolderName);
+  return {stateFolder + "\\" + std::string(form::kStateFileName),
           [stateFolder](const std::string&) { platform::CreateFolders(stateFolder); }};
 }
 

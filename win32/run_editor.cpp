@@ -8,6 +8,7 @@
 
 #include "startup/error_box_text.h"
 #include "startup/startup_sequence.h"
+#include "form/application_names.h"
 #include "platform/process.h"
 #include "win32/application.h"
 #include "win32/editor_state_location.h"
@@ -113,7 +114,7 @@ class Win32FrontEnd final : public app::FrontEnd {
 int RunEditor(const std::string& executable, const std::vector<std::string>& arguments) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
   ::InitCommonControlsEx(&controls);
-  Win32FrontEnd frontEnd(FromDesign(platform::ApplicationTitle(executable)));
+  Win32FrontEnd frontEnd(FromDesign(form::ApplicationTitle(executable)));
   return app::RunStartupSequence(frontEnd, WindowsEditorStateLocation(executable), arguments);
 }
 

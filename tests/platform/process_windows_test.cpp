@@ -32,47 +32,6 @@ TEST(ExecutablePath, NamesTheRunningModule) {
   EXPECT_TRUE(IsExistingFile(path)) << path;
 }
 
-TEST(EditorStateFileName, DotBackslashAndColon) {
-  const struct {
-    const char* behaviour;
-    std::string path;
-    std::string stateFile;
-  } cases[] = {
-      {"extension replaced", "C:\\Tools\\CfgEdit.exe", "C:\\Tools\\CfgEdit.ini"},
-      {"only the last extension", "C:\\Tools\\cfg.old.exe", "C:\\Tools\\cfg.old.ini"},
-      {"dot in a folder is no extension", "C:\\my.tools\\cfgedit", "C:\\my.tools\\cfgedit.ini"},
-      {"colon after the dot", "C:\\x.y:stream", "C:\\x.y:stream.ini"},
-      {"drive-relative name", "C:cfg.exe", "C:cfg.ini"},
-      {"drive alone", "D:", "D:.ini"},
-      {"name ending in a dot", "C:\\cfg.", "C:\\cfg.ini"},
-      {"slash is an ordinary character", "C:\\a.b/c", "C:\\a.ini"},
-      {"names of any script", "C:\\J\u00FCrgen\\\u8868\u2603.exe", "C:\\J\u00FCrgen\\\u8868\u2603.ini"},
-      {"extension of any script", "C:\\x.\u8868", "C:\\x.ini"},
-      {"empty path", "", ".ini"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(EditorStateFileName(c.path), c.stateFile) << c.behaviour;
-}
-
-TEST(ApplicationTitle, FileNameAfterTheLastBackslashOrColon) {
-  const struct {
-    const char* behaviour;
-    std::string path;
-    std::string title;
-  } cases[] = {
-      {"first letter kept, the rest lowered", "C:\\Tools\\CfgEdit.exe", "Cfgedit"},
-      {"cut at the first dot", "C:\\x\\CFG.old.exe", "Cfg"},
-      {"dot in a folder does not cut", "C:\\my.tools\\EDIT", "Edit"},
-      {"after a drive colon", "C:CFG.exe", "Cfg"},
-      {"first character of any script",
-       "C:\\\u8868"
-       "AB.exe",
-       "\u8868"
-       "ab"},
-      {"only ASCII capitals are lowered", "C:\\\u00DCBER\u00C4.exe", "\u00DCber\u00C4"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ApplicationTitle(c.path), c.title) << c.behaviour;
-}
-
 struct ChildReport {
   int showState = -1;
   Tokens arguments;

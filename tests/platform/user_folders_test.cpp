@@ -39,7 +39,6 @@ TEST(ConfigHome, TakesAnAbsoluteXdgConfigHomeElseDotConfigInHome) {
   for (const auto& c : cases) {
     EXPECT_EQ(ConfigHome(c.xdgConfigHome, "/home/taro"), c.expected) << c.behaviour;
   }
-  EXPECT_EQ(ConfigHomeStateFileName("/home/taro/.config"), "/home/taro/.config/ferrowick-config/ferrowick-config.ini");
 }
 
 TEST(HomeFolder, IsAnAbsolutePath) {
