@@ -15,13 +15,14 @@
 #include <QSplitter>
 #include <QStyle>
 
+#include "places/wine_prefixes.h"
 #include "platform/user_folders.h"
 
 namespace ui {
 namespace {
 
-std::vector<platform::WinePrefix> Prefixes() {
-  return platform::WinePrefixes(platform::HomeFolder(), std::getenv("WINEPREFIX"));
+std::vector<places::WinePrefix> Prefixes() {
+  return places::WinePrefixes(platform::HomeFolder(), std::getenv("WINEPREFIX"));
 }
 
 QString FromFileSystem(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
@@ -66,7 +67,7 @@ void KeepFileDialogSettingsOwn() {
 }
 
 void AddWinePrefixPlaces(QFileDialog& dialog) {
-  const std::vector<platform::WinePrefix> wine = Prefixes();
+  const std::vector<places::WinePrefix> wine = Prefixes();
   // The dialog's usual places and its file list share its one splitter: ours
   // go under the usual places, in a splitter of their own.
   auto* splitter = dialog.findChild<QSplitter*>();

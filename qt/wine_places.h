@@ -16,7 +16,7 @@ namespace ui {
 void KeepFileDialogSettingsOwn();
 
 // Shows the drive_c folders of the Wine prefixes under $HOME (and
-// $WINEPREFIX) that exist now (platform::WinePrefixes) below the dialog's
+// $WINEPREFIX) that exist now (places::WinePrefixes) below the dialog's
 // usual places, each named by its label (the whole path is its tool tip); a
 // click opens the folder.
 void AddWinePrefixPlaces(QFileDialog& dialog);

@@ -14,12 +14,12 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/key_values.h"
-#include "platform/user_folders.h"
+#include "places/key_values.h"
+#include "places/wine_prefixes.h"
 
 namespace {
 
-using platform::KeyValues;
+using places::KeyValues;
 
 std::string Quoted(std::string_view text) {
   std::string out = "\"";
@@ -76,7 +76,7 @@ bool KeysMatch(std::string_view a, std::string_view b) {
 void CheckShape(const KeyValues& block, std::size_t depth) {
   FUZZ_CHECK(block.isBlock);
   FUZZ_CHECK(block.value.empty());
-  FUZZ_CHECK(depth <= platform::kMaxKeyValuesDepth);
+  FUZZ_CHECK(depth <= places::kMaxKeyValuesDepth);
   for (std::size_t i = 0; i < block.entries.size(); ++i) {
     const KeyValues& entry = block.entries[i];
     // The first entry of this key is the one found.
@@ -94,7 +94,7 @@ void CheckShape(const KeyValues& block, std::size_t depth) {
 }
 
 void CheckAppName(std::string_view text) {
-  const std::string name = platform::SteamAppName(text);
+  const std::string name = places::SteamAppName(text);
   if (name.empty()) return;
   FUZZ_CHECK(name.front() != ' ' && name.back() != ' ');
   std::size_t characters = 0;
@@ -105,29 +105,29 @@ void CheckAppName(std::string_view text) {
     FUZZ_CHECK(!(byte == ' ' && name[i + 1] == ' '));
     if ((byte & 0xC0) != 0x80) ++characters;
   }
-  FUZZ_CHECK(characters <= platform::kMaxPlaceLabelCharacters);
+  FUZZ_CHECK(characters <= places::kMaxPlaceLabelCharacters);
   // A tidy name is its own tidy form.
-  FUZZ_CHECK_BYTES(platform::SteamAppName("\"AppState\" { \"name\" " + Quoted(name) + " }"), name);
+  FUZZ_CHECK_BYTES(places::SteamAppName("\"AppState\" { \"name\" " + Quoted(name) + " }"), name);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const KeyValues tree = platform::ParseKeyValues(text);
+  const KeyValues tree = places::ParseKeyValues(text);
   CheckShape(tree, 0);
 
   std::string written;
   Write(tree, written);
-  const KeyValues again = platform::ParseKeyValues(written);
+  const KeyValues again = places::ParseKeyValues(written);
   if (!SameTree(tree, again))
     fuzz::Fail(__FILE__, __LINE__, "written tree reads back the same", fuzz::Escaped(written) + "\n");
 
   if (!text.starts_with("\xEF\xBB\xBF")) {
-    FUZZ_CHECK(SameTree(platform::ParseKeyValues("// \"a\" { \"b\"\n" + std::string(text)), tree));
+    FUZZ_CHECK(SameTree(places::ParseKeyValues("// \"a\" { \"b\"\n" + std::string(text)), tree));
   }
 
-  for (const std::string& folder : platform::SteamLibraryFolders(text)) {
+  for (const std::string& folder : places::SteamLibraryFolders(text)) {
     FUZZ_CHECK(folder.starts_with('/'));
     FUZZ_CHECK(folder.find('\0') == std::string::npos);
   }

@@ -1,10 +1,10 @@
-#include "platform/key_values.h"
+#include "places/key_values.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace platform {
+namespace places {
 namespace {
 
 using namespace std::string_literals;
@@ -104,4 +104,4 @@ TEST(KeyValuesLookUp, FindsTheFirstEntryIgnoringAsciiCaseAndValuesOnlyOfTexts) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace places

@@ -1,9 +1,9 @@
-#include "platform/key_values.h"
+#include "places/key_values.h"
 
 #include <optional>
 #include <utility>
 
-namespace platform {
+namespace places {
 namespace {
 
 bool IsSeparator(unsigned char byte) { return byte <= 0x20 || byte == 0x7F; }
@@ -155,4 +155,4 @@ KeyValues ParseKeyValues(std::string_view text) {
   return std::move(open.front());
 }
 
-}  // namespace platform
+}  // namespace places

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace places {
 
 struct KeyValues {
   std::string key;
@@ -53,4 +53,4 @@ inline constexpr std::size_t kMaxKeyValuesDepth = 32;
 //   open at the end are closed there.
 KeyValues ParseKeyValues(std::string_view text);
 
-}  // namespace platform
+}  // namespace places
