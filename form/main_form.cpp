@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "design/text_rules.h"
-#include "form/application_names.h"
 #include "design/window.h"
-#include "form/rules.h"
+#include "form/application_names.h"
+#include "form/messages.h"
 #include "platform/locale.h"
 #include "platform/process.h"
 

@@ -1,8 +1,57 @@
 #include "form/name_field.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/codepage.h"
 
 namespace form {
+namespace {
+
+// A C0 control character, DEL or a C1 control character: none belongs in a
+// name.
+bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+}  // namespace
+
+std::optional<Edited> LimitNameEdit(std::u16string_view previous, std::u16string_view proposed, std::size_t cursor,
+                                    std::size_t maxBytes) {
+  const std::size_t limit = std::min({cursor, previous.size(), proposed.size()});
+  std::size_t prefix = 0;
+  while (prefix < limit && proposed[prefix] == previous[prefix]) ++prefix;
+  std::size_t suffix = 0;
+  while (suffix < proposed.size() - prefix && suffix < previous.size() - prefix &&
+         proposed[proposed.size() - 1 - suffix] == previous[previous.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  const std::u16string_view inserted = proposed.substr(prefix, proposed.size() - prefix - suffix);
+  if (inserted.empty()) return Edited{std::u16string(proposed), cursor};
+  std::u16string run(inserted.substr(0, std::min(inserted.find_first_of(u"\r\n"), inserted.size())));
+  std::erase_if(run, IsControl);
+  if (run.empty()) return std::nullopt;
+  // Typed or pasted text holds characters, never the stand-ins of loaded bytes.
+  if (!platform::Utf8ToCodePage(Utf8(run))) return std::nullopt;
+
+  const std::u16string kept =
+      std::u16string(proposed.substr(0, prefix)).append(proposed.substr(proposed.size() - suffix));
+  const auto keptBytes = platform::CodePageFromDisplay(Utf8(kept));
+  std::size_t used = keptBytes ? keptBytes->size() : 0;
+  std::size_t fits = 0;
+  while (fits < run.size()) {
+    // A surrogate pair is one character; it has no code-page form anyway.
+    const std::size_t length = run[fits] >= 0xD800 && run[fits] <= 0xDBFF && fits + 1 < run.size() ? 2 : 1;
+    const std::size_t bytes = platform::Utf8ToCodePage(Utf8(std::u16string_view(run).substr(fits, length)))->size();
+    if (used + bytes > maxBytes) break;
+    used += bytes;
+    fits += length;
+  }
+  if (fits == 0) return std::nullopt;
+  if (run == inserted && fits == run.size()) return Edited{std::u16string(proposed), cursor};
+  return Edited{
+      std::u16string(proposed.substr(0, prefix)).append(run, 0, fits).append(proposed.substr(proposed.size() - suffix)),
+      prefix + fits};
+}
+
 
 std::u16string NameField::Load(std::string_view bytes) {
   loaded_ = std::string(bytes);

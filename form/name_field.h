@@ -10,9 +10,32 @@
 #include <string>
 #include <string_view>
 
-#include "form/rules.h"
 
 namespace form {
+
+// The name field's limit, for an edit that turns `previous` into `proposed`
+// (UTF-16, as both toolkits hold text) with the caret at `cursor` after it.
+// The inserted run lies between what the two texts share at their start, up
+// to the caret, and at their end; it is held alike however it came (typing,
+// an input method, a paste, a drop, undo, another program's text).
+// Only what comes before the run's first line break (CR or LF) counts, as a
+// single-line edit takes a paste, and the other control characters (C0, DEL
+// and C1) are dropped from it, so that a tab pasted between two words just
+// disappears: written to the file, a line break would start a line of its own
+// there, and no control character belongs in a name. A run with a character
+// the code page lacks is then refused whole (nullopt); otherwise it keeps as
+// many whole characters as fit into maxBytes code-page bytes together with
+// the rest. A run of which nothing is left or none fits is refused, which
+// also keeps a selection it would have replaced. Deleting is always allowed,
+// also from a loaded text longer than the limit or holding control
+// characters: a load is no insertion.
+struct Edited {
+  std::u16string text;
+  std::size_t cursor;
+};
+std::optional<Edited> LimitNameEdit(std::u16string_view previous, std::u16string_view proposed, std::size_t cursor,
+                                    std::size_t maxBytes);
+
 
 class NameField {
  public:

@@ -12,7 +12,7 @@
 #include "linux/termination_signals.h"
 #include "design/window.h"
 #include "form/main_form.h"
-#include "form/rules.h"
+#include "startup/reachable_place.h"
 #include "platform/process.h"
 
 namespace app {
@@ -78,8 +78,8 @@ class HeadlessFrontEnd final : public FrontEnd, public EditorWindow {
   std::int32_t Left() const override { return left_; }
   std::int32_t Top() const override { return top_; }
   // Nobody sees this window: no screen, and it stays where it was remembered.
-  std::vector<form::Screen> Screens() const override { return {}; }
-  form::Frame Frame() const override { return {}; }
+  std::vector<app::Screen> Screens() const override { return {}; }
+  app::Frame Frame() const override { return {}; }
   std::string& ConfigFileName() override { return form_.OpenDialog.FileName; }
 
  private:

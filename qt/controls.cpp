@@ -15,7 +15,7 @@
 #include <QStyle>
 #include <QStyleOption>
 
-#include "form/rules.h"
+#include "form/controls.h"
 #include "qt/name_edit.h"
 #include "qt/radio_group.h"
 #include "qt/up_down.h"

@@ -10,7 +10,7 @@
 #include <QScreen>
 
 #include "design/window.h"
-#include "form/rules.h"
+#include "form/layout.h"
 #include "qt/application.h"
 #include "qt/controls.h"
 #include "qt/wine_places.h"

@@ -20,8 +20,8 @@ class QtEditorWindow final : public EditorWindow {
   void MoveTo(std::int32_t left, std::int32_t top) override { form_.move(left, top); }
   std::int32_t Left() const override { return form_.x(); }
   std::int32_t Top() const override { return form_.y(); }
-  std::vector<form::Screen> Screens() const override {
-    std::vector<form::Screen> screens;
+  std::vector<app::Screen> Screens() const override {
+    std::vector<app::Screen> screens;
     for (const QScreen* screen : QGuiApplication::screens()) {
       const QRect whole = screen->geometry();
       const QRect free = screen->availableGeometry();
@@ -32,7 +32,7 @@ class QtEditorWindow final : public EditorWindow {
   }
   // Before the window is shown the window manager has added no frame yet: the
   // title bar's height is the style's.
-  form::Frame Frame() const override {
+  app::Frame Frame() const override {
     const QRect frame = form_.frameGeometry();
     return {frame.width(), frame.height(), form_.style()->pixelMetric(QStyle::PM_TitleBarHeight)};
   }

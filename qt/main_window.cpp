@@ -10,7 +10,8 @@
 
 #include "design/text_rules.h"
 #include "design/window.h"
-#include "form/rules.h"
+#include "form/hint.h"
+#include "form/keys.h"
 #include "qt/application.h"
 #include "qt/controls.h"
 #include "qt/dialogs.h"

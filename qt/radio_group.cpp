@@ -3,7 +3,8 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 
-#include "form/rules.h"
+#include "form/controls.h"
+#include "form/layout.h"
 
 namespace ui {
 

@@ -9,7 +9,7 @@
 #include <QLocale>
 #include <QToolButton>
 
-#include "form/rules.h"
+#include "form/controls.h"
 
 namespace ui {
 namespace {

@@ -53,7 +53,7 @@ void LoadEditorState(EditorWindow& window, const std::string& stateFile) {
 }
 
 void KeepWithinReach(EditorWindow& window) {
-  const form::Point place = form::ReachablePlace({window.Left(), window.Top()}, window.Frame(), window.Screens());
+  const form::Point place = app::ReachablePlace({window.Left(), window.Top()}, window.Frame(), window.Screens());
   if (place.x != window.Left() || place.y != window.Top()) window.MoveTo(place.x, place.y);
 }
 

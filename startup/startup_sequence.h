@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "form/rules.h"
+#include "startup/reachable_place.h"
 
 namespace app {
 
@@ -27,8 +27,8 @@ class EditorWindow {
   virtual std::int32_t Left() const = 0;
   virtual std::int32_t Top() const = 0;
   // The screens the window could show on; none where there is no display.
-  virtual std::vector<form::Screen> Screens() const = 0;
-  virtual form::Frame Frame() const = 0;
+  virtual std::vector<app::Screen> Screens() const = 0;
+  virtual app::Frame Frame() const = 0;
   // OpenDialog.FileName: the current configuration file; empty when none.
   virtual std::string& ConfigFileName() = 0;
 };
@@ -67,7 +67,7 @@ int RunStartupSequence(FrontEnd& frontEnd, const EditorStateLocation& stateFile,
 void LoadEditorState(EditorWindow& window, const std::string& stateFile);
 
 // Moves the window where the user can reach it when no part of its title bar
-// is on a screen (form::ReachablePlace); before the window is shown for use.
+// is on a screen (app::ReachablePlace); before the window is shown for use.
 void KeepWithinReach(EditorWindow& window);
 
 // Rewrites the state file from the window's position and OpenDialog.FileName.

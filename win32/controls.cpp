@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "form/name_field.h"
-#include "form/rules.h"
+#include "form/controls.h"
+#include "form/layout.h"
 #include "win32/control_ids.h"
 #include "win32/text.h"
 

@@ -8,7 +8,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "form/rules.h"
+#include "form/hint.h"
+#include "form/keys.h"
+#include "form/layout.h"
+#include "win32/window_rules.h"
 #include "platform/wide_text_windows.h"
 #include "win32/application.h"
 #include "win32/control_ids.h"
@@ -234,7 +237,7 @@ void TMainForm::Idle() {
       ::GetClientRect(window_, &area);
       const auto shown = [this](std::size_t index) { return ::IsWindowVisible(controls_[index].window) != FALSE; };
       if (::PtInRect(&area, client))
-        hint = form::HintUnder(form::ComponentAt({client.x, client.y}, textHeight_, shown));
+        hint = form::HintUnder(ComponentAt({client.x, client.y}, textHeight_, shown));
     }
   }
   PointerHint(hint);
@@ -260,14 +263,14 @@ bool TMainForm::TranslateDialogMessage(MSG& msg) {
   return ::IsDialogMessageW(window_, &msg) != FALSE;
 }
 
-HWND TMainForm::ActiveButton() const {
+HWND TMainForm::ActiveButtonWindow() const {
   HWND focus = ::GetFocus();
   const bool onOpenButton = focus && focus == controls_[kOpenButtonIndex].window;
-  return controls_[design::IndexOf(form::ActiveButton(onOpenButton ? design::kOpenButton : ""))].window;
+  return controls_[design::IndexOf(win32::ActiveButton(onOpenButton ? design::kOpenButton : ""))].window;
 }
 
 void TMainForm::UpdateDefaultButton() {
-  HWND active = ActiveButton();
+  HWND active = ActiveButtonWindow();
   for (const std::size_t index : {kOpenButtonIndex, kWriteButtonIndex}) {
     HWND button = controls_[index].window;
     const LONG_PTR wanted = button == active ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
@@ -288,7 +291,7 @@ LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam,
 LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case DM_GETDEFID:
-      return MAKELRESULT(::GetDlgCtrlID(ActiveButton()), DC_HASDEFID);
+      return MAKELRESULT(::GetDlgCtrlID(ActiveButtonWindow()), DC_HASDEFID);
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       // Labels, frames, check boxes and radio items: the window text colour on the button face.

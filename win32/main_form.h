@@ -69,8 +69,8 @@ class TMainForm : public form::AdaptedView<TMainForm>, public form::MainForm {
   void Idle();
   // Keyboard navigation and the default button; true when msg was taken.
   bool TranslateDialogMessage(MSG& msg);
-  // The button that Enter presses (form::ActiveButton).
-  HWND ActiveButton() const;
+  // The button that Enter presses (ActiveButton in win32/window_rules.h).
+  HWND ActiveButtonWindow() const;
   void UpdateDefaultButton();
   friend class form::AdaptedView<TMainForm>;
   const Control& ControlOf(config::SettingId id) const { return controls_[design::RowOf(id)]; }

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "design/window.h"
-#include "form/rules.h"
+#include "form/layout.h"
 #include "win32/application.h"
 #include "win32/resource_ids.h"
 #include "win32/text.h"

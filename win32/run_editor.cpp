@@ -32,15 +32,15 @@ class Win32EditorWindow final : public app::EditorWindow {
   }
   std::int32_t Left() const override { return Outer().left; }
   std::int32_t Top() const override { return Outer().top; }
-  std::vector<form::Screen> Screens() const override {
-    std::vector<form::Screen> screens;
+  std::vector<app::Screen> Screens() const override {
+    std::vector<app::Screen> screens;
     ::EnumDisplayMonitors(
         nullptr, nullptr,
         [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
           MONITORINFO info{};
           info.cbSize = sizeof info;
           if (::GetMonitorInfoW(monitor, &info)) {
-            reinterpret_cast<std::vector<form::Screen>*>(data)->push_back(
+            reinterpret_cast<std::vector<app::Screen>*>(data)->push_back(
                 {Bounds(info.rcMonitor), Bounds(info.rcWork)});
           }
           return TRUE;
@@ -48,7 +48,7 @@ class Win32EditorWindow final : public app::EditorWindow {
         reinterpret_cast<LPARAM>(&screens));
     return screens;
   }
-  form::Frame Frame() const override {
+  app::Frame Frame() const override {
     RECT outer{};
     ::GetWindowRect(form_.Handle(), &outer);
     // The caption and the sizing frame above it.

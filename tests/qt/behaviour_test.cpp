@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "common/design_full_save.h"
-#include "form/rules.h"
+#include "form/messages.h"
 #include "platform/errors.h"
 #include "window_test_support.h"
 

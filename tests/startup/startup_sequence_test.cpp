@@ -51,9 +51,9 @@ class ScriptedFrontEnd final : public app::FrontEnd, public app::EditorWindow {
   }
   std::int32_t Left() const override { return left_; }
   std::int32_t Top() const override { return top_; }
-  std::vector<form::Screen> screens;
-  std::vector<form::Screen> Screens() const override { return screens; }
-  form::Frame Frame() const override { return {600, 400, 25}; }
+  std::vector<app::Screen> screens;
+  std::vector<app::Screen> Screens() const override { return screens; }
+  app::Frame Frame() const override { return {600, 400, 25}; }
   std::string& ConfigFileName() override { return fileName_; }
 
  private:
