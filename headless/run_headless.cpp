@@ -47,12 +47,12 @@ class HeadlessView final : public form::View {
   std::string text_;
 };
 
-class HeadlessFrontEnd final : public FrontEnd, public EditorWindow {
+class HeadlessFrontEnd final : public FrontEnd, public WindowPort {
  public:
   HeadlessFrontEnd(std::string programName, std::string platformName)
       : programName_(std::move(programName)), view_(std::move(platformName)) {}
 
-  EditorWindow& CreateMainForm() override {
+  WindowPort& CreateMainForm() override {
     form_.Created();
     return *this;
   }
@@ -62,7 +62,7 @@ class HeadlessFrontEnd final : public FrontEnd, public EditorWindow {
   bool RunMainLoop() override {
     form_.FormShow();
     const bool pending = terminationRequested_ || TerminationSignals::Caught();
-    if (const auto why = WhyNobodyCouldEndTheRun(*view_.UnseenPlatform(), form_.OpenDialog.FileName, pending)) {
+    if (const auto why = WhyNobodyCouldEndTheRun(view_.UnseenPlatform(), form_.OpenDialog.FileName, pending)) {
       Print(programName_ + ": " + *why + "\n");
       return false;
     }

@@ -8,14 +8,14 @@
 #include <QApplication>
 
 #include "startup/startup_sequence.h"
+#include "startup/unattended_run.h"
 #include "linux/display.h"
 #include "linux/editor_state_location.h"
 #include "linux/player_name_arguments.h"
-#include "qt/editor_window.h"
+#include "qt/window_port.h"
 #include "qt/error_box.h"
 #include "qt/application_setup.h"
 #include "qt/signal_loop.h"
-#include "qt/unseen_window.h"
 #include "platform/process.h"
 #include "qt/application.h"
 #include "qt/main_window.h"
@@ -28,7 +28,7 @@ class QtFrontEnd final : public FrontEnd {
  public:
   explicit QtFrontEnd(std::string programName) : programName_(std::move(programName)) {}
 
-  EditorWindow& CreateMainForm() override {
+  WindowPort& CreateMainForm() override {
     form_.emplace();
     window_.emplace(*form_);
     return *window_;
@@ -44,7 +44,7 @@ class QtFrontEnd final : public FrontEnd {
     form_->ShowMainForm();
     auto& application = ui::Application::Instance();
     const bool terminationPending = application.TerminateRequested() || TerminationSignals::Caught();
-    if (const auto why = WhyNobodyCouldEndTheRun(*form_, terminationPending)) {
+    if (const auto why = WhyNobodyCouldEndTheRun(form_->UnseenPlatform(), form_->OpenDialog.FileName, terminationPending)) {
       std::fprintf(stderr, "%s: %s\n", programName_.c_str(), why->c_str());
       return false;
     }
@@ -57,7 +57,7 @@ class QtFrontEnd final : public FrontEnd {
  private:
   std::string programName_;
   std::optional<TMainForm> form_;
-  std::optional<QtEditorWindow> window_;
+  std::optional<QtWindowPort> window_;
 };
 
 }  // namespace

@@ -11,8 +11,4 @@ namespace app {
 // termination is requested.
 void EndRunOnSignal(TerminationSignals& termination);
 
-// Cancels the open modal dialogs, innermost first; each one's exec() returns
-// as soon as its own loop runs again.
-void CancelModalDialogs();
-
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "startup/command_line.h"
 #include "startup/editor_state_file.h"
 #include "startup/error_box_text.h"
+#include "startup/startup_steps.h"
 #include "config/config_file.h"
 #include "platform/errors.h"
 #include "platform/process.h"
@@ -29,9 +30,9 @@ void ReportError(std::string_view className, std::string_view message, const voi
 }
 
 // The steps by name: each one's code is the position the error box reports.
-void CreateMainForm(FrontEnd& frontEnd, EditorWindow*& window) { window = &frontEnd.CreateMainForm(); }
+void CreateMainForm(FrontEnd& frontEnd, WindowPort*& window) { window = &frontEnd.CreateMainForm(); }
 
-void ProcessCommandLine(FrontEnd& frontEnd, EditorWindow& window, const std::vector<std::string>& arguments,
+void ProcessCommandLine(FrontEnd& frontEnd, WindowPort& window, const std::vector<std::string>& arguments,
                         bool& terminating) {
   RunCommandLineMode(
       window.ConfigFileName(), arguments,
@@ -42,22 +43,24 @@ void ProcessCommandLine(FrontEnd& frontEnd, EditorWindow& window, const std::vec
       });
 }
 
+// Moves the window where the user can reach it when no part of its title bar
+// is on a screen (ReachablePlace); before the window is shown for use.
+void KeepWithinReach(WindowPort& window) {
+  const form::Point place = app::ReachablePlace({window.Left(), window.Top()}, window.Frame(), window.Screens());
+  if (place.x != window.Left() || place.y != window.Top()) window.MoveTo(place.x, place.y);
+}
+
 void RunMainLoop(FrontEnd& frontEnd, bool& looped) { looped = frontEnd.RunMainLoop(); }
 
 }  // namespace
 
-void LoadEditorState(EditorWindow& window, const std::string& stateFile) {
+void LoadEditorState(WindowPort& window, const std::string& stateFile) {
   const EditorState state = ReadEditorState(stateFile);
   window.MoveTo(state.left, state.top);
   window.ConfigFileName() = state.fileName;
 }
 
-void KeepWithinReach(EditorWindow& window) {
-  const form::Point place = app::ReachablePlace({window.Left(), window.Top()}, window.Frame(), window.Screens());
-  if (place.x != window.Left() || place.y != window.Top()) window.MoveTo(place.x, place.y);
-}
-
-void SaveEditorState(EditorWindow& window, const EditorStateLocation& stateFile) {
+void SaveEditorState(WindowPort& window, const EditorStateLocation& stateFile) {
   if (stateFile.createFolder) stateFile.createFolder(stateFile.path);
   WriteEditorState(stateFile.path, {window.Left(), window.Top(), window.ConfigFileName()});
 }
@@ -85,7 +88,7 @@ int RunStartupSequence(FrontEnd& frontEnd, const EditorStateLocation& stateFile,
   auto run = [&](const void* stepCode, const std::function<void()>& step) {
     return RunStep(stepCode, step, showErrorBox);
   };
-  EditorWindow* window = nullptr;
+  WindowPort* window = nullptr;
   if (!run(CodeOf(&CreateMainForm), [&] { CreateMainForm(frontEnd, window); })) return 1;
   if (!run(CodeOf(&LoadEditorState), [&] { LoadEditorState(*window, stateFile.path); })) return 1;
   bool terminating = false;

@@ -6,7 +6,7 @@
 // run with exit code 1; none of the later steps runs then.
 //
 // What differs between systems (the application object, the window, its loop,
-// the box itself) comes from the front end through EditorWindow and FrontEnd.
+// the box itself) comes from the front end through WindowPort and FrontEnd.
 
 #include <cstdint>
 #include <functional>
@@ -18,9 +18,9 @@
 namespace app {
 
 // The main window as start-up and shutdown see it.
-class EditorWindow {
+class WindowPort {
  public:
-  virtual ~EditorWindow() = default;
+  virtual ~WindowPort() = default;
   // The outer top-left corner in screen pixels, set exactly: no centring,
   // nothing pulls the window back onto a screen.
   virtual void MoveTo(std::int32_t left, std::int32_t top) = 0;
@@ -38,7 +38,7 @@ class FrontEnd {
   virtual ~FrontEnd() = default;
   // Creates the main window hidden, with its design values (FormCreate runs
   // last); it lives until the front end goes.
-  virtual EditorWindow& CreateMainForm() = 0;
+  virtual WindowPort& CreateMainForm() = 0;
   // Puts the quit request into the loop's queue and returns at once.
   virtual void RequestTermination() = 0;
   // Shows the window as the starting program asked (FormShow first) and runs
@@ -60,25 +60,5 @@ struct EditorStateLocation {
 // command line after the program's name, in the configuration code page.
 int RunStartupSequence(FrontEnd& frontEnd, const EditorStateLocation& stateFile,
                        const std::vector<std::string>& arguments);
-
-// Sets the window's position and OpenDialog.FileName from the state file (100,
-// 100 for a missing or broken position), exactly as remembered. Throws platform::EFOpenError for a
-// file that exists but cannot be read.
-void LoadEditorState(EditorWindow& window, const std::string& stateFile);
-
-// Moves the window where the user can reach it when no part of its title bar
-// is on a screen (app::ReachablePlace); before the window is shown for use.
-void KeepWithinReach(EditorWindow& window);
-
-// Rewrites the state file from the window's position and OpenDialog.FileName.
-// Throws the file errors; the old file then stays as it was.
-void SaveEditorState(EditorWindow& window, const EditorStateLocation& stateFile);
-
-// Runs one step: whatever escapes it, of any kind, goes to standard error and
-// to showErrorBox as the program-level error box's text, positioned at
-// stepCode; false then. A platform::Exception is named by its class name and
-// message, anything else by its C++ type and what().
-bool RunStep(const void* stepCode, const std::function<void()>& step,
-             const std::function<void(const std::string& text)>& showErrorBox);
 
 }  // namespace app

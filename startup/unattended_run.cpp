@@ -2,10 +2,10 @@
 
 namespace app {
 
-std::optional<std::string> WhyNobodyCouldEndTheRun(std::string_view platformName, const std::string& configFileName,
-                                                   bool terminationPending) {
-  if (terminationPending) return std::nullopt;
-  const std::string platform(platformName);
+std::optional<std::string> WhyNobodyCouldEndTheRun(const std::optional<std::string>& unseenPlatform,
+                                                   const std::string& configFileName, bool terminationPending) {
+  if (!unseenPlatform || terminationPending) return std::nullopt;
+  const std::string& platform = *unseenPlatform;
   // Command-line mode ends by itself whenever it can write the name, so what
   // is missing is either the remembered file or the name.
   if (configFileName.empty()) {

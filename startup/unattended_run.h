@@ -10,11 +10,12 @@
 
 namespace app {
 
-// Called once the window has been shown on a platform nobody can see, named
-// platformName. The line to print when the run has to end without its loop
-// (exit code 1, nothing written); nullopt when termination is already on its
-// way. configFileName: OpenDialog.FileName.
-std::optional<std::string> WhyNobodyCouldEndTheRun(std::string_view platformName, const std::string& configFileName,
-                                                   bool terminationPending);
+// Called once the window has been shown; unseenPlatform names the platform
+// it was shown on when nobody can see it there (View::UnseenPlatform). The
+// line to print when the run has to end without its loop (exit code 1,
+// nothing written); nullopt when someone can see the window or termination
+// is already on its way. configFileName: OpenDialog.FileName.
+std::optional<std::string> WhyNobodyCouldEndTheRun(const std::optional<std::string>& unseenPlatform,
+                                                   const std::string& configFileName, bool terminationPending);
 
 }  // namespace app

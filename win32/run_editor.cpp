@@ -23,9 +23,9 @@ design::Bounds Bounds(const RECT& rect) {
   return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
-class Win32EditorWindow final : public app::EditorWindow {
+class Win32WindowPort final : public app::WindowPort {
  public:
-  explicit Win32EditorWindow(TMainForm& form) : form_(form) {}
+  explicit Win32WindowPort(TMainForm& form) : form_(form) {}
 
   void MoveTo(std::int32_t left, std::int32_t top) override {
     ::SetWindowPos(form_.Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -78,7 +78,7 @@ class Win32FrontEnd final : public app::FrontEnd {
  public:
   explicit Win32FrontEnd(std::wstring title) : title_(std::move(title)) {}
 
-  app::EditorWindow& CreateMainForm() override {
+  app::WindowPort& CreateMainForm() override {
     application_.emplace(title_);
     form_.emplace(*application_);
     window_.emplace(*form_);
@@ -106,7 +106,7 @@ class Win32FrontEnd final : public app::FrontEnd {
   std::wstring title_;
   std::optional<TApplication> application_;
   std::optional<TMainForm> form_;
-  std::optional<Win32EditorWindow> window_;
+  std::optional<Win32WindowPort> window_;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "qt/editor_window.h"
+#include "qt/window_port.h"
 #include "startup/command_line.h"
 #include "linux/player_name_arguments.h"
 
@@ -23,7 +23,7 @@ namespace {
 class CommandLineTest : public ::testing::Test {
  protected:
   void Run(const std::vector<std::string>& arguments) {
-    app::QtEditorWindow window(form);
+    app::QtWindowPort window(form);
     app::RunCommandLineMode(
         window.ConfigFileName(), arguments,
         [](const std::string& fileName, const std::string& name) { config::SavePlayerName(fileName, name); },

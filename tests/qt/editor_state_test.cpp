@@ -1,4 +1,5 @@
-#include "qt/editor_window.h"
+#include "qt/window_port.h"
+#include "startup/startup_steps.h"
 #include "linux/editor_state_location.h"
 
 #include <unistd.h>
@@ -31,11 +32,11 @@ using test_support::ScopedEnv;
 class EditorStateTest : public ::testing::Test {
  protected:
   void Load(const std::string& path) {
-    app::QtEditorWindow window(form);
+    app::QtWindowPort window(form);
     app::LoadEditorState(window, path);
   }
   void Save(const std::string& path, app::StateLocation location = app::kStateLocation) {
-    app::QtEditorWindow window(form);
+    app::QtWindowPort window(form);
     app::SaveEditorState(window, app::Location(path, location));
   }
 

@@ -11,7 +11,7 @@
 
 #include "startup/editor_state_file.h"
 #include "startup/error_box_text.h"
-#include "startup/startup_sequence.h"
+#include "startup/startup_steps.h"
 #include "platform/errors.h"
 #include "platform/process.h"
 

@@ -1,4 +1,4 @@
-#include "qt/unseen_window.h"
+#include "startup/unattended_run.h"
 
 #include <optional>
 #include <string>
@@ -31,7 +31,9 @@ TEST(WhyNobodyCouldEndTheRun, OnlyARunNothingHasAskedToEndStopsAndSaysWhatIsMiss
   for (const auto& c : cases) {
     TMainForm form;
     form.OpenDialog.FileName = c.fileName;
-    EXPECT_EQ(app::WhyNobodyCouldEndTheRun(form, c.terminationPending), c.why) << c.behaviour;
+    EXPECT_EQ(app::WhyNobodyCouldEndTheRun(form.UnseenPlatform(), form.OpenDialog.FileName, c.terminationPending),
+              c.why)
+        << c.behaviour;
   }
 }
 

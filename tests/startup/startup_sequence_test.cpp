@@ -24,7 +24,7 @@ using test_support::TempDir;
 using test_support::WriteBytes;
 
 // A front end that records what the sequence asks of it, in order.
-class ScriptedFrontEnd final : public app::FrontEnd, public app::EditorWindow {
+class ScriptedFrontEnd final : public app::FrontEnd, public app::WindowPort {
  public:
   std::vector<std::string> journal;
   std::vector<std::string> boxes;
@@ -32,7 +32,7 @@ class ScriptedFrontEnd final : public app::FrontEnd, public app::EditorWindow {
   // Where the user leaves the window while the loop runs.
   std::int32_t leftAtExit = 0, topAtExit = 0;
 
-  EditorWindow& CreateMainForm() override {
+  WindowPort& CreateMainForm() override {
     journal.push_back("create");
     return *this;
   }

@@ -13,9 +13,9 @@
 
 namespace app {
 
-class QtEditorWindow final : public EditorWindow {
+class QtWindowPort final : public WindowPort {
  public:
-  explicit QtEditorWindow(TMainForm& form) : form_(form) {}
+  explicit QtWindowPort(TMainForm& form) : form_(form) {}
 
   void MoveTo(std::int32_t left, std::int32_t top) override { form_.move(left, top); }
   std::int32_t Left() const override { return form_.x(); }
