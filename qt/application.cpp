@@ -11,7 +11,7 @@
 #include "platform/font_faces.h"
 #include "qt/controls.h"
 
-namespace ui {
+namespace qt {
 namespace {
 
 // The stand-in ConfigureApplication chose for the window font, if one is installed.
@@ -89,4 +89,4 @@ int Application::Run() {
   return code;
 }
 
-}  // namespace ui
+}  // namespace qt

@@ -4,7 +4,7 @@
 
 #include <QFont>
 
-namespace ui {
+namespace qt {
 
 // The window's look for the whole program: the style and the window font with
 // its stand-in. Call right after constructing QApplication, before any widget
@@ -42,4 +42,4 @@ class Application {
   bool running_ = false;
 };
 
-}  // namespace ui
+}  // namespace qt

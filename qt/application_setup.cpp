@@ -12,7 +12,7 @@
 
 #include "qt/application.h"
 
-namespace app {
+namespace qt {
 namespace {
 
 // An icon whose image files are read only when something asks for pixels:
@@ -82,7 +82,7 @@ void SetUpQtApplication() {
   }
   QApplication::setWindowIcon(QIcon(icon));
   LoadQtTranslations(QLocale::system());
-  ui::ConfigureApplication();
+  qt::ConfigureApplication();
 }
 
 bool LoadQtTranslations(const QLocale& locale) {
@@ -102,4 +102,4 @@ bool LoadQtTranslations(const QLocale& locale) {
   return true;
 }
 
-}  // namespace app
+}  // namespace qt

@@ -5,7 +5,7 @@
 
 #include <QLocale>
 
-namespace app {
+namespace qt {
 
 // Call right after constructing QApplication.
 void SetUpQtApplication();
@@ -14,4 +14,4 @@ void SetUpQtApplication();
 // place of any loaded before; false when Qt has none for it.
 bool LoadQtTranslations(const QLocale& locale);
 
-}  // namespace app
+}  // namespace qt

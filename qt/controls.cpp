@@ -20,7 +20,7 @@
 #include "qt/radio_group.h"
 #include "qt/up_down.h"
 
-namespace ui {
+namespace qt {
 namespace {
 
 using design::SettingOf;
@@ -203,4 +203,4 @@ const ControlAdapter& AdapterFor(design::Kind kind) {
 
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-}  // namespace ui
+}  // namespace qt

@@ -13,7 +13,7 @@
 
 class QWidget;
 
-namespace ui {
+namespace qt {
 
 class ControlAdapter : public form::SettingAdapter<QWidget*, const QWidget*> {
  public:
@@ -31,4 +31,4 @@ const ControlAdapter& AdapterFor(design::Kind kind);
 // A design text for Qt.
 QString Utf8(std::string_view text);
 
-}  // namespace ui
+}  // namespace qt

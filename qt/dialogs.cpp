@@ -13,9 +13,10 @@
 #include "form/layout.h"
 #include "qt/application.h"
 #include "qt/controls.h"
+#include "qt/main_window.h"
 #include "qt/wine_places.h"
 
-namespace ui {
+namespace qt {
 namespace {
 
 // The screen of the active window, else the one the main window stands on
@@ -23,7 +24,7 @@ namespace {
 QScreen* ActiveScreen() {
   if (const QWidget* active = QApplication::activeWindow()) return active->screen();
   for (const QWidget* window : QApplication::topLevelWidgets()) {
-    if (window->objectName() != QLatin1String("MainForm")) continue;
+    if (dynamic_cast<const TMainForm*>(window) == nullptr) continue;
     if (QScreen* screen = QGuiApplication::screenAt(window->frameGeometry().center())) return screen;
     return window->screen();
   }
@@ -104,4 +105,4 @@ void ShowMessage(const QString& title, const QString& text) {
   box.exec();
 }
 
-}  // namespace ui
+}  // namespace qt

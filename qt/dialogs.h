@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace ui {
+namespace qt {
 
 // The platform's name on Qt's offscreen and minimal platforms, which show
 // nothing to anyone; nullopt on every other.
@@ -20,4 +20,4 @@ std::optional<std::string> ExecuteOpenDialog(const std::string& fileName);
 // waiting until the user closes it.
 void ShowMessage(const QString& title, const QString& text);
 
-}  // namespace ui
+}  // namespace qt

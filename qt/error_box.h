@@ -8,7 +8,7 @@
 
 class QMessageBox;
 
-namespace app {
+namespace qt {
 
 // The box itself: no owner, stop icon, one OK button, modal to the program.
 std::unique_ptr<QMessageBox> MakeErrorBox(const std::string& text);
@@ -18,4 +18,4 @@ std::unique_ptr<QMessageBox> MakeErrorBox(const std::string& text);
 // returns at once: standard error has the text already.
 void ShowErrorBox(const std::string& text);
 
-}  // namespace app
+}  // namespace qt

@@ -16,9 +16,10 @@
 #include "qt/controls.h"
 #include "qt/dialogs.h"
 
+namespace qt {
 namespace {
 
-using ui::Utf8;
+using qt::Utf8;
 
 // Only a plain Enter, on either key, may click a button: Qt would click on
 // keypad Enter whatever else is held, and a focused button on Shift/Ctrl/Alt+Enter.
@@ -69,7 +70,7 @@ TMainForm::TMainForm(QWidget* parent)
   // Only the name field, which shows whatever the user or a file puts there,
   // keeps them; without a Japanese face every control keeps them.
   QFont windowFont = font();
-  if (ui::WindowFontCoversJapanese()) windowFont.setStyleStrategy(QFont::NoFontMerging);
+  if (qt::WindowFontCoversJapanese()) windowFont.setStyleStrategy(QFont::NoFontMerging);
   setFont(windowFont);
   CreateControls();
   // Once every event loop, nested ones included, has handled all that was
@@ -89,7 +90,7 @@ void TMainForm::CreateControls() {
   for (std::size_t index = 0; index < std::size(design::kLayout); ++index) {
     const design::Component& part = design::kLayout[index];
     QWidget* parent = part.parent.empty() ? this : widgets_[design::IndexOf(part.parent)];
-    const ui::ControlAdapter& adapter = ui::AdapterFor(part.kind);
+    const qt::ControlAdapter& adapter = qt::AdapterFor(part.kind);
     QWidget* widget = adapter.Create(part, parent, before);
     widget->setObjectName(Utf8(part.name));
     adapter.Place(widget, part);
@@ -128,16 +129,16 @@ void TMainForm::SetHintText(std::string_view text) {
 }
 
 std::optional<std::string> TMainForm::ExecuteOpenDialog(const std::string& fileName) {
-  return ui::ExecuteOpenDialog(fileName);
+  return qt::ExecuteOpenDialog(fileName);
 }
 
 void TMainForm::Beep() { QApplication::beep(); }
 
-void TMainForm::ShowMessage(std::string_view title, std::string_view text) { ui::ShowMessage(Utf8(title), Utf8(text)); }
+void TMainForm::ShowMessage(std::string_view title, std::string_view text) { qt::ShowMessage(Utf8(title), Utf8(text)); }
 
-void TMainForm::ShowException(std::string_view text) { ui::ShowMessage(Utf8(ApplicationTitle), Utf8(text)); }
+void TMainForm::ShowException(std::string_view text) { qt::ShowMessage(Utf8(ApplicationTitle), Utf8(text)); }
 
-std::optional<std::string> TMainForm::UnseenPlatform() const { return ui::UnseenPlatform(); }
+std::optional<std::string> TMainForm::UnseenPlatform() const { return qt::UnseenPlatform(); }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
   // Esc neither closes the window nor clicks a button.
@@ -160,6 +161,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // Closing asks nothing and ends the run loop.
   event->accept();
   hide();
-  auto& application = ui::Application::Instance();
+  auto& application = qt::Application::Instance();
   if (!application.TerminateRequested()) application.Terminate();
 }
+
+}  // namespace qt

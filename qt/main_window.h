@@ -21,6 +21,8 @@
 class QLabel;
 class QPushButton;
 
+namespace qt {
+
 class TMainForm : public QDialog, public form::AdaptedView<TMainForm>, public form::MainForm {
   Q_OBJECT
 
@@ -50,7 +52,7 @@ class TMainForm : public QDialog, public form::AdaptedView<TMainForm>, public fo
   void CreateControls();
   friend class form::AdaptedView<TMainForm>;
   QWidget* ControlOf(config::SettingId id) const { return widgets_.at(design::RowOf(id)); }
-  static const ui::ControlAdapter& AdapterFor(design::Kind kind) { return ui::AdapterFor(kind); }
+  static const qt::ControlAdapter& AdapterFor(design::Kind kind) { return qt::AdapterFor(kind); }
 
   // One widget per layout row.
   std::array<QWidget*, std::size(design::kLayout)> widgets_{};
@@ -58,3 +60,5 @@ class TMainForm : public QDialog, public form::AdaptedView<TMainForm>, public fo
   QPushButton* SaveConfigFileButton = nullptr;
   QLabel* HintLabel = nullptr;
 };
+
+}  // namespace qt

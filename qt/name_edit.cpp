@@ -2,7 +2,7 @@
 
 #include <QValidator>
 
-namespace ui {
+namespace qt {
 namespace {
 
 // Holds what the edit inserts (typing, an input method, a paste, a drop) to
@@ -53,4 +53,4 @@ void NameEdit::Hold(const QString& shown) {
   if (taken) setCursorPosition(static_cast<int>(taken->cursor));
 }
 
-}  // namespace ui
+}  // namespace qt

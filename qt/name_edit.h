@@ -9,7 +9,7 @@
 
 #include "form/name_field.h"
 
-namespace ui {
+namespace qt {
 
 class NameEdit : public QLineEdit {
   Q_OBJECT
@@ -27,4 +27,4 @@ class NameEdit : public QLineEdit {
   form::NameField field_;
 };
 
-}  // namespace ui
+}  // namespace qt

@@ -6,7 +6,7 @@
 #include "form/controls.h"
 #include "form/layout.h"
 
-namespace ui {
+namespace qt {
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QSize size, QWidget* parent)
     : QGroupBox(caption, parent), group_(new QButtonGroup(this)) {
@@ -45,4 +45,4 @@ void RadioGroup::UpdateTabStops() {
   }
 }
 
-}  // namespace ui
+}  // namespace qt

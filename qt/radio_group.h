@@ -11,7 +11,7 @@
 class QButtonGroup;
 class QRadioButton;
 
-namespace ui {
+namespace qt {
 
 class RadioGroup : public QGroupBox {
   Q_OBJECT
@@ -30,4 +30,4 @@ class RadioGroup : public QGroupBox {
   QList<QRadioButton*> buttons_;
 };
 
-}  // namespace ui
+}  // namespace qt

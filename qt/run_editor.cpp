@@ -20,21 +20,21 @@
 #include "qt/application.h"
 #include "qt/main_window.h"
 
-namespace app {
+namespace qt {
 namespace {
 
 // What the start-up sequence takes from Qt.
-class QtFrontEnd final : public FrontEnd {
+class QtFrontEnd final : public app::FrontEnd {
  public:
   explicit QtFrontEnd(std::string programName) : programName_(std::move(programName)) {}
 
-  WindowPort& CreateMainForm() override {
+  app::WindowPort& CreateMainForm() override {
     form_.emplace();
     window_.emplace(*form_);
     return *window_;
   }
 
-  void RequestTermination() override { ui::Application::Instance().Terminate(); }
+  void RequestTermination() override { qt::Application::Instance().Terminate(); }
 
   // Showing the window runs FormShow, which loads the remembered file; X11 asks
   // for no particular way of showing the first window, so it opens normally.
@@ -42,9 +42,10 @@ class QtFrontEnd final : public FrontEnd {
   // printing why.
   bool RunMainLoop() override {
     form_->ShowMainForm();
-    auto& application = ui::Application::Instance();
-    const bool terminationPending = application.TerminateRequested() || TerminationSignals::Caught();
-    if (const auto why = WhyNobodyCouldEndTheRun(form_->UnseenPlatform(), form_->OpenDialog.FileName, terminationPending)) {
+    auto& application = qt::Application::Instance();
+    const bool terminationPending = application.TerminateRequested() || app::TerminationSignals::Caught();
+    if (const auto why =
+            app::WhyNobodyCouldEndTheRun(form_->UnseenPlatform(), form_->OpenDialog.FileName, terminationPending)) {
       std::fprintf(stderr, "%s: %s\n", programName_.c_str(), why->c_str());
       return false;
     }
@@ -52,7 +53,7 @@ class QtFrontEnd final : public FrontEnd {
     return true;
   }
 
-  void ShowErrorBox(const std::string& text) override { app::ShowErrorBox(text); }
+  void ShowErrorBox(const std::string& text) override { qt::ShowErrorBox(text); }
 
  private:
   std::string programName_;
@@ -62,15 +63,15 @@ class QtFrontEnd final : public FrontEnd {
 
 }  // namespace
 
-int RunEditor(int argc, char** argv, TerminationSignals& terminationSignals) {
+int RunEditor(int argc, char** argv, app::TerminationSignals& terminationSignals) {
   const std::string executable = platform::ExecutablePath();
   const std::string programName(platform::FileNameOf(executable));
-  const auto stateFile = EditorStateFile();
+  const auto stateFile = app::EditorStateFile();
   if (!stateFile) {
-    std::fprintf(stderr, "%s: %s\n", programName.c_str(), kNoStateFolderMessage);
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), app::kNoStateFolderMessage);
     return 1;
   }
-  PreparedDisplay display = PrepareDisplay();
+  app::PreparedDisplay display = app::PrepareDisplay();
   if (display.failure) {
     std::fprintf(stderr, "%s: %s\n", programName.c_str(), display.failure->c_str());
     return 1;
@@ -87,7 +88,7 @@ int RunEditor(int argc, char** argv, TerminationSignals& terminationSignals) {
   SetUpQtApplication();
 
   QtFrontEnd frontEnd(programName);
-  return RunStartupSequence(frontEnd, Location(*stateFile), PlayerNameArguments(argc, argv));
+  return app::RunStartupSequence(frontEnd, app::Location(*stateFile), app::PlayerNameArguments(argc, argv));
 }
 
-}  // namespace app
+}  // namespace qt

@@ -4,11 +4,13 @@
 // (startup/startup_sequence.h) with Qt's window, loop and error box.
 
 namespace app {
-
 class TerminationSignals;
+}
+
+namespace qt {
 
 // Runs the editor, its run ended by terminationSignals as by closing the
 // window; returns the process exit code.
-int RunEditor(int argc, char** argv, TerminationSignals& terminationSignals);
+int RunEditor(int argc, char** argv, app::TerminationSignals& terminationSignals);
 
-}  // namespace app
+}  // namespace qt

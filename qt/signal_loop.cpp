@@ -7,7 +7,7 @@
 
 #include "qt/application.h"
 
-namespace app {
+namespace qt {
 
 namespace {
 
@@ -25,16 +25,16 @@ void CancelModalDialogs() {
 
 }  // namespace
 
-void EndRunOnSignal(TerminationSignals& termination) {
+void EndRunOnSignal(app::TerminationSignals& termination) {
   if (termination.ReadEnd() < 0) return;
   // A child of the application object, so it goes before Qt's event dispatcher.
   QPointer<QSocketNotifier> notifier = new QSocketNotifier(termination.ReadEnd(), QSocketNotifier::Read, qApp);
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [&termination] {
     termination.Drain();
     CancelModalDialogs();
-    ui::Application::Instance().Terminate();
+    qt::Application::Instance().Terminate();
   });
   termination.SetWatcher([notifier] { delete notifier.data(); });
 }
 
-}  // namespace app
+}  // namespace qt

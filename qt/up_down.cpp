@@ -11,7 +11,7 @@
 
 #include "form/controls.h"
 
-namespace ui {
+namespace qt {
 namespace {
 
 // An arrow has no caption; a screen reader announces it by what it does, in
@@ -77,4 +77,4 @@ void UpDown::resizeEvent(QResizeEvent*) {
   down_->setGeometry(0, half, width(), height() - half);
 }
 
-}  // namespace ui
+}  // namespace qt

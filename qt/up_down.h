@@ -9,7 +9,7 @@
 class QLineEdit;
 class QToolButton;
 
-namespace ui {
+namespace qt {
 
 class UpDown : public QWidget {
   Q_OBJECT
@@ -39,4 +39,4 @@ class UpDown : public QWidget {
   mutable int position_;
 };
 
-}  // namespace ui
+}  // namespace qt

@@ -11,9 +11,9 @@
 #include "startup/startup_sequence.h"
 #include "qt/main_window.h"
 
-namespace app {
+namespace qt {
 
-class QtWindowPort final : public WindowPort {
+class QtWindowPort final : public app::WindowPort {
  public:
   explicit QtWindowPort(TMainForm& form) : form_(form) {}
 
@@ -42,4 +42,4 @@ class QtWindowPort final : public WindowPort {
   TMainForm& form_;
 };
 
-}  // namespace app
+}  // namespace qt

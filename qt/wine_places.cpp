@@ -18,7 +18,7 @@
 #include "places/wine_prefixes.h"
 #include "platform/user_folders.h"
 
-namespace ui {
+namespace qt {
 namespace {
 
 std::vector<places::WinePrefix> Prefixes() {
@@ -103,4 +103,4 @@ void AddWinePrefixPlaces(QFileDialog& dialog) {
   places->addWidget(list);
 }
 
-}  // namespace ui
+}  // namespace qt

@@ -7,7 +7,7 @@
 
 class QFileDialog;
 
-namespace ui {
+namespace qt {
 
 // Call before any file dialog exists: the dialog's own memory (view, history,
 // sidebar) goes to the editor's folder in the user's configuration folder, and
@@ -21,4 +21,4 @@ void KeepFileDialogSettingsOwn();
 // click opens the folder.
 void AddWinePrefixPlaces(QFileDialog& dialog);
 
-}  // namespace ui
+}  // namespace qt

@@ -132,30 +132,30 @@ HWND CreateFrame(const Placement& at, const std::wstring& caption) {
   return box;
 }
 
-// The name field's rule and bytes, and whether the program itself is setting
-// its text.
-struct NameField {
+// The name field's edit: the field's rule and bytes, and whether the program
+// itself is putting text in (which the rule does not hold).
+struct NameEditState {
   form::NameField rule;
-  bool setting = false;
+  bool puttingTextIn = false;
 };
 
-// The window property that finds an edit's NameField: only the name field has one.
+// The window property that finds an edit's NameEditState: only the name field has one.
 constexpr wchar_t kNameFieldProperty[] = L"FerrowickNameField";
 
 std::u16string_view Utf16(std::wstring_view text) {
   return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
 }
 
-void SetFieldText(HWND edit, NameField& field, std::u16string_view text) {
-  field.setting = true;
+void SetFieldText(HWND edit, NameEditState& field, std::u16string_view text) {
+  field.puttingTextIn = true;
   ::SetWindowTextW(edit, std::wstring(text.begin(), text.end()).c_str());
-  field.setting = false;
+  field.puttingTextIn = false;
 }
 
 // The edit may show text the field has not taken: the field takes what its
 // rule lets in, and the edit shows that instead. A refused change puts back
 // the text before it, with the selection from start to end.
-void Hold(HWND edit, NameField& field, DWORD start, DWORD end) {
+void Hold(HWND edit, NameEditState& field, DWORD start, DWORD end) {
   const std::wstring shown = WindowText(edit);
   DWORD caret = 0;
   ::SendMessageW(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
@@ -201,14 +201,14 @@ bool MayChangeText(UINT message) {
 // A single-line edit pastes only the first line, but keeps the line breaks of
 // a text another program sets or puts in: the rule removes them.
 LRESULT CALLBACK NameEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-  auto& field = *reinterpret_cast<NameField*>(data);
+  auto& field = *reinterpret_cast<NameEditState*>(data);
   if (message == WM_NCDESTROY) {
     ::RemoveWindowSubclass(edit, &NameEditProc, 1);
     ::RemovePropW(edit, kNameFieldProperty);
     delete &field;
     return ::DefSubclassProc(edit, message, wParam, lParam);
   }
-  if (field.setting || !MayChangeText(message)) return ::DefSubclassProc(edit, message, wParam, lParam);
+  if (field.puttingTextIn || !MayChangeText(message)) return ::DefSubclassProc(edit, message, wParam, lParam);
   DWORD start = 0, end = 0;
   ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   const LRESULT result = ::DefSubclassProc(edit, message, wParam, lParam);
@@ -216,7 +216,7 @@ LRESULT CALLBACK NameEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
   return result;
 }
 
-NameField* FieldOf(HWND edit) { return static_cast<NameField*>(::GetPropW(edit, kNameFieldProperty)); }
+NameEditState* FieldOf(HWND edit) { return static_cast<NameEditState*>(::GetPropW(edit, kNameFieldProperty)); }
 
 class GroupBoxAdapter final : public ControlAdapter {
  public:
@@ -245,14 +245,14 @@ class EditAdapter final : public ControlAdapter {
     HWND edit =
         CreateControl(at, L"EDIT", FromDesign(part.caption), ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE);
     if (part.setting) {
-      auto* field = new NameField{form::NameField(static_cast<std::size_t>(SettingOf(part).max))};
+      auto* field = new NameEditState{form::NameField(static_cast<std::size_t>(SettingOf(part).max))};
       ::SetPropW(edit, kNameFieldProperty, field);
       ::SetWindowSubclass(edit, &NameEditProc, 1, reinterpret_cast<DWORD_PTR>(field));
     }
     return {edit, {}};
   }
   std::string Text(const Control& control) const override {
-    NameField* field = FieldOf(control.window);
+    NameEditState* field = FieldOf(control.window);
     if (!field) return {};
     // A change no watched message announced is held to the rule as well.
     DWORD start = 0, end = 0;
@@ -261,7 +261,7 @@ class EditAdapter final : public ControlAdapter {
     return field->rule.Bytes();
   }
   void SetText(const Control& control, std::string_view text) const override {
-    if (NameField* field = FieldOf(control.window)) SetFieldText(control.window, *field, field->rule.Load(text));
+    if (NameEditState* field = FieldOf(control.window)) SetFieldText(control.window, *field, field->rule.Load(text));
   }
 };
 

@@ -21,7 +21,7 @@ class QtEnvironment : public ::testing::Environment {
     settings_ = std::make_unique<QTemporaryDir>();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_->path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_->path());
-    app::SetUpQtApplication();
+    qt::SetUpQtApplication();
   }
   void TearDown() override {
     application_.reset();

@@ -20,9 +20,9 @@
 namespace {
 
 using namespace std::string_literals;
-using ui_test::Child;
-using ui_test::ReadBytes;
-using ui_test::WriteBytes;
+using qt_test::Child;
+using qt_test::ReadBytes;
+using qt_test::WriteBytes;
 
 config::SettingId RowOf(std::string_view key) {
   for (const config::Setting& row : config::kSettings) {
@@ -33,7 +33,7 @@ config::SettingId RowOf(std::string_view key) {
 
 const std::string kBase = "Ferrowick Config Editor";
 
-class Behaviour : public ui_test::WithFakeDialogs {
+class Behaviour : public qt_test::WithFakeDialogs {
  protected:
   Behaviour() { form.ApplicationTitle = "Ferrowick-config"; }
 
@@ -43,12 +43,12 @@ class Behaviour : public ui_test::WithFakeDialogs {
     QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&form, widget->rect().center()));
   }
 
-  ui_test::TempDir folder;
-  ui_test::ScriptedForm form{dialogs};
+  qt_test::TempDir folder;
+  qt_test::ScriptedForm form{dialogs};
 };
 
 TEST_F(Behaviour, WriteWithoutAFileBeepsThenShowsTheMessageAndNothingElse) {
-  ui_test::ShowAt(form, "");
+  qt_test::ShowAt(form, "");
   dialogs.calls.clear();
   Click("SaveConfigFileButton");
   EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"beep", "message:エラー|.cfgファイル無指定"}));
@@ -59,7 +59,7 @@ TEST_F(Behaviour, WriteWithoutAFileBeepsThenShowsTheMessageAndNothingElse) {
 TEST_F(Behaviour, WriteWithAFileSavesEverythingQuietly) {
   const std::string file = folder / "config.cfg";
   WriteBytes(file, "[other]\r\nkeep = me\r\n");
-  ui_test::ShowAt(form, file);
+  qt_test::ShowAt(form, file);
   Child<QCheckBox>(form, "birdeyeCheckBox")->setChecked(true);
   const QString caption = form.windowTitle();
   dialogs.calls.clear();
@@ -78,7 +78,7 @@ TEST_F(Behaviour, LoadingAThenBNamesOnlyBAndKeysMissingFromBKeepAsValues) {
   WriteBytes(
       a, "[environment]\r\nlights = 0\r\nraderpos = 1\r\n[sound]\r\nvolume_bgm = 10\r\n[player]\r\nname = Alice\r\n");
   WriteBytes(b, "[sound]\r\nvolume_master = 55\r\n");
-  ui_test::ShowAt(form, "");  // offers the dialog, which the user cancels
+  qt_test::ShowAt(form, "");  // offers the dialog, which the user cancels
   dialogs.calls.clear();
   dialogs.answers = {a, b};
 
@@ -99,7 +99,7 @@ TEST_F(Behaviour, LoadingAThenBNamesOnlyBAndKeysMissingFromBKeepAsValues) {
 TEST_F(Behaviour, CancellingAfterAKeepsAAndWritesA) {
   const std::string a = folder / "a.cfg";
   WriteBytes(a, "[sound]\r\nvolume_bgm = 10\r\n");
-  ui_test::ShowAt(form, "");
+  qt_test::ShowAt(form, "");
   dialogs.answers = {a, std::nullopt};
   Click("SetConfigFileNameButton");
   Child<QSlider>(form, "volume_bgmTrackBar")->setValue(33);
@@ -153,7 +153,7 @@ TEST_F(Behaviour, AnErrorWhileShowingIsDisplayedBeforeTheWindowAppears) {
 
 TEST_F(Behaviour, AWriteThatFailsIsDisplayedAndTheWindowGoesOn) {
   const std::string file = folder / "gone/config.cfg";
-  ui_test::ShowAt(form, file);
+  qt_test::ShowAt(form, file);
   dialogs.calls.clear();
   Click("SaveConfigFileButton");
   ASSERT_EQ(dialogs.calls.size(), 1u);
@@ -170,7 +170,7 @@ TEST_F(Behaviour, NameBytesWithoutCharactersAreWrittenBackUnchanged) {
       "ab\xFF\x80 c\x82"s +
       std::string(30, 'z');
   WriteBytes(file, "[player]\r\nname = " + name + "\r\n");
-  ui_test::ShowAt(form, file);
+  qt_test::ShowAt(form, file);
   Click("SaveConfigFileButton");
   EXPECT_NE(ReadBytes(file).find("name = " + name + "\r\n"), std::string::npos);
 }
@@ -179,7 +179,7 @@ TEST_F(Behaviour, NameBytesWithoutCharactersAreWrittenBackUnchanged) {
 // section would become lines of the file of their own.
 TEST_F(Behaviour, APastedLineBreakNeverReachesTheFile) {
   const std::string file = folder / "config.cfg";
-  ui_test::ShowAt(form, file);
+  qt_test::ShowAt(form, file);
   auto* edit = Child<QLineEdit>(form, "nameEdit");
   edit->setFocus();
   edit->end(false);
@@ -218,7 +218,7 @@ TEST_F(Behaviour, AClickHandlerShowsAnErrorOfAnyTypeAndTheWindowGoesOn) {
       {"message:Ferrowick-config|out of room.", [] { throw std::runtime_error("out of room"); }},
       {"message:Ferrowick-config|unknown error.", [] { throw 42; }},
   };
-  ui_test::ShowAt(form);
+  qt_test::ShowAt(form);
   for (const auto& [shown, raise] : kThrows) {
     SCOPED_TRACE(shown);
     dialogs.calls.clear();
@@ -234,7 +234,7 @@ TEST_F(Behaviour, AClickHandlerShowsAnErrorOfAnyTypeAndTheWindowGoesOn) {
 }
 
 // The run loop, driven by the real application object.
-class RunLoop : public ui_test::WithFakeDialogs {
+class RunLoop : public qt_test::WithFakeDialogs {
  protected:
   // Runs the loop with a guard that ends it should nothing else.
   int RunGuarded() {
@@ -245,7 +245,7 @@ class RunLoop : public ui_test::WithFakeDialogs {
       QCoreApplication::quit();
     });
     guard.start(10000);
-    return ui::Application::Instance().Run();
+    return qt::Application::Instance().Run();
   }
 
   bool stuck = false;
@@ -253,7 +253,7 @@ class RunLoop : public ui_test::WithFakeDialogs {
 
 TEST_F(RunLoop, ATerminationRequestedBeforeTheLoopStillLetsItMakeOnePass) {
   bool passed = false;
-  ui::Application::Instance().Terminate();
+  qt::Application::Instance().Terminate();
   QMetaObject::invokeMethod(
       qApp, [&] { passed = true; }, Qt::QueuedConnection);
   EXPECT_EQ(RunGuarded(), 0);
@@ -262,15 +262,15 @@ TEST_F(RunLoop, ATerminationRequestedBeforeTheLoopStillLetsItMakeOnePass) {
 }
 
 TEST_F(RunLoop, ARequestTakenByAModalBoxBeforeTheLoopIsNotLost) {
-  ui::Application::Instance().Terminate();
-  ui_test::RunLoopBriefly();  // the nested loop of a box shown by the show handler
+  qt::Application::Instance().Terminate();
+  qt_test::RunLoopBriefly();  // the nested loop of a box shown by the show handler
   EXPECT_EQ(RunGuarded(), 0);
   EXPECT_FALSE(stuck);
 }
 
 TEST_F(RunLoop, ClosingTheWindowEndsTheLoopAskingNothing) {
-  ui_test::ScriptedForm form{dialogs};
-  ui_test::ShowAt(form);
+  qt_test::ScriptedForm form{dialogs};
+  qt_test::ShowAt(form);
   dialogs.calls.clear();
   QTimer::singleShot(0, &form, &QWidget::close);
   EXPECT_EQ(RunGuarded(), 0);
@@ -280,18 +280,18 @@ TEST_F(RunLoop, ClosingTheWindowEndsTheLoopAskingNothing) {
 }
 
 TEST_F(RunLoop, ClosingTheWindowRequestsTermination) {
-  ui_test::ScriptedForm form{dialogs};
-  ui_test::ShowAt(form);
+  qt_test::ScriptedForm form{dialogs};
+  qt_test::ShowAt(form);
   form.close();
-  EXPECT_TRUE(ui::Application::Instance().TerminateRequested());
+  EXPECT_TRUE(qt::Application::Instance().TerminateRequested());
   EXPECT_EQ(RunGuarded(), 0);
   EXPECT_FALSE(stuck);
 }
 
 TEST(QtDialogs, TheOpenDialogIsSetUpForOneExistingConfigFile) {
-  ui_test::TempDir folder;
+  qt_test::TempDir folder;
   const std::string file = folder / "current.cfg";
-  ui_test::InspectOpenDialog(file, [&](QFileDialog& dialog) {
+  qt_test::InspectOpenDialog(file, [&](QFileDialog& dialog) {
     EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
@@ -305,19 +305,19 @@ TEST(QtDialogs, TheOpenDialogIsSetUpForOneExistingConfigFile) {
 }
 
 TEST(QtDialogs, TheOpenDialogGivesTheChosenFilesFullPathAsFileSystemBytes) {
-  ui_test::TempDir folder;
+  qt_test::TempDir folder;
   const std::string chosen = folder / "設定.cfg";
   WriteBytes(chosen, "");
-  const auto choosing = ui_test::WhenModal([](QWidget* modal) {
+  const auto choosing = qt_test::WhenModal([](QWidget* modal) {
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
       dialog->selectFile(QString::fromUtf8("設定"));  // the default suffix completes it
     }
     qobject_cast<QDialog*>(modal)->accept();  // QFileDialog's own accept is protected
   });
-  EXPECT_EQ(ui::ExecuteOpenDialog(folder / "other.cfg"), chosen);
+  EXPECT_EQ(qt::ExecuteOpenDialog(folder / "other.cfg"), chosen);
 
-  const auto cancelling = ui_test::WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-  EXPECT_EQ(ui::ExecuteOpenDialog(chosen), std::nullopt);
+  const auto cancelling = qt_test::WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+  EXPECT_EQ(qt::ExecuteOpenDialog(chosen), std::nullopt);
 }
 
 TEST(QtDialogs, TheMessageBoxHasTheErrorIconAndOneOkForEnterAndEsc) {
@@ -328,7 +328,7 @@ TEST(QtDialogs, TheMessageBoxHasTheErrorIconAndOneOkForEnterAndEsc) {
     bool okIsDefault, okIsEscape;
   };
   std::optional<Shown> shown;
-  const auto answering = ui_test::WhenModal([&](QWidget* modal) {
+  const auto answering = qt_test::WhenModal([&](QWidget* modal) {
     if (const auto* box = qobject_cast<QMessageBox*>(modal)) {
       QStringList buttons;
       for (const QAbstractButton* button : box->buttons()) buttons.append(button->text());
@@ -338,7 +338,7 @@ TEST(QtDialogs, TheMessageBoxHasTheErrorIconAndOneOkForEnterAndEsc) {
     }
     qobject_cast<QDialog*>(modal)->done(0);
   });
-  ui::ShowMessage(QStringLiteral("エラー"), QStringLiteral(".cfgファイル無指定"));
+  qt::ShowMessage(QStringLiteral("エラー"), QStringLiteral(".cfgファイル無指定"));
   ASSERT_TRUE(shown.has_value()) << "no message box came up";
   EXPECT_EQ(shown->title.toStdString(), "エラー");
   EXPECT_EQ(shown->text.toStdString(), ".cfgファイル無指定");
@@ -352,23 +352,23 @@ TEST(QtDialogs, EnterOrEscClosesTheMessageBox) {
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
     SCOPED_TRACE(key);
     bool answered = false;
-    const auto answering = ui_test::WhenModal([&answered, key](QWidget* modal) {
+    const auto answering = qt_test::WhenModal([&answered, key](QWidget* modal) {
       answered = true;
       QTest::keyClick(modal, key);
     });
-    ui::ShowMessage(QStringLiteral("エラー"), QStringLiteral("text"));
+    qt::ShowMessage(QStringLiteral("エラー"), QStringLiteral("text"));
     EXPECT_TRUE(answered);
   }
 }
 
 // The window as it is, its dialogs shown as wherever somebody could answer them.
-class SeenForm : public TMainForm {
+class SeenForm : public qt::TMainForm {
  public:
   std::optional<std::string> UnseenPlatform() const override { return std::nullopt; }
 };
 
 TEST(QtDialogs, TheExceptionDisplayIsTheMessageBoxTitledWithTheApplicationTitle) {
-  ui_test::TempDir folder;
+  qt_test::TempDir folder;
   const std::string file = folder / "config.cfg";
   WriteBytes(file, "[environment]\r\nmousesensitivity=1e400\r\n");
   SeenForm form;
@@ -376,7 +376,7 @@ TEST(QtDialogs, TheExceptionDisplayIsTheMessageBoxTitledWithTheApplicationTitle)
   form.OpenDialog.FileName = file;
   QString title;
   QString text;
-  const auto answering = ui_test::WhenModal([&](QWidget* modal) {
+  const auto answering = qt_test::WhenModal([&](QWidget* modal) {
     if (const auto* box = qobject_cast<QMessageBox*>(modal)) {
       title = box->windowTitle();
       text = box->text();
@@ -392,10 +392,10 @@ TEST(QtDialogs, TheExceptionDisplayIsTheMessageBoxTitledWithTheApplicationTitle)
 // dialogs go to standard error, the open dialog counting as cancelled, and the
 // program goes on instead of hanging.
 TEST(QtDialogs, TheWindowOnAPlatformNoUserCanSeeWritesItsDialogsToStandardError) {
-  ASSERT_EQ(ui::UnseenPlatform(), "offscreen");
-  TMainForm form;
+  ASSERT_EQ(qt::UnseenPlatform(), "offscreen");
+  qt::TMainForm form;
   form.ApplicationTitle = "Ferrowick-config";
-  ui_test::TempDir folder;
+  qt_test::TempDir folder;
   const std::string existing = folder / "game.cfg";
   WriteBytes(existing, "");
   // Should a dialog come up after all, this closes it so the test fails instead of hanging.

@@ -23,7 +23,7 @@ namespace {
 class CommandLineTest : public ::testing::Test {
  protected:
   void Run(const std::vector<std::string>& arguments) {
-    app::QtWindowPort window(form);
+    qt::QtWindowPort window(form);
     app::RunCommandLineMode(
         window.ConfigFileName(), arguments,
         [](const std::string& fileName, const std::string& name) { config::SavePlayerName(fileName, name); },
@@ -32,7 +32,7 @@ class CommandLineTest : public ::testing::Test {
 
   TempDir folder;
   std::string configFile = folder / "game.cfg";
-  TMainForm form;
+  qt::TMainForm form;
   int terminationRequests = 0;
 };
 

@@ -21,7 +21,7 @@
 namespace {
 
 using namespace std::string_literals;
-using ui_test::Child;
+using qt_test::Child;
 
 config::SettingId RowOf(std::string_view key) {
   for (const config::Setting& row : config::kSettings) {
@@ -30,35 +30,35 @@ config::SettingId RowOf(std::string_view key) {
   throw std::runtime_error("no row " + std::string(key));
 }
 
-class UpDownBesideItsEdit : public ui_test::WithFakeDialogs {
+class UpDownBesideItsEdit : public qt_test::WithFakeDialogs {
  protected:
-  void SetUp() override { ui_test::ShowAt(form); }
+  void SetUp() override { qt_test::ShowAt(form); }
 
   std::string EditText() const { return edit->text().toStdString(); }
   int Position() const { return form.Value(row); }
 
-  ui_test::ScriptedForm form{dialogs};
+  qt_test::ScriptedForm form{dialogs};
   config::SettingId row = RowOf("mousesensitivity");
-  ui::UpDown* upDown = Child<ui::UpDown>(form, "mousesensitivityUpDown");
+  qt::UpDown* upDown = Child<qt::UpDown>(form, "mousesensitivityUpDown");
   QLineEdit* edit = Child<QLineEdit>(form, "mousesensitivityEdit");
 };
 
 TEST_F(UpDownBesideItsEdit, ShowsItsTopWithTheLocalesThousandsSeparatorAndStopsThere) {
   form.SetValue(row, 999);
-  QTest::mouseClick(ui_test::Arrow(upDown, Qt::UpArrow), Qt::LeftButton);
+  QTest::mouseClick(qt_test::Arrow(upDown, Qt::UpArrow), Qt::LeftButton);
   const QString grouped = QStringLiteral("1") + QLocale::system().groupSeparator() + QStringLiteral("000");
   EXPECT_EQ(edit->text(), grouped);
   EXPECT_EQ(edit->cursorPosition(), 0);  // the narrow edit shows the number's start
   EXPECT_EQ(Position(), 1000);
-  QTest::mouseClick(ui_test::Arrow(upDown, Qt::UpArrow), Qt::LeftButton);
+  QTest::mouseClick(qt_test::Arrow(upDown, Qt::UpArrow), Qt::LeftButton);
   EXPECT_EQ(edit->text(), grouped);
   EXPECT_EQ(Position(), 1000);
 }
 
 TEST_F(UpDownBesideItsEdit, StopsAtItsBottom) {
   form.SetValue(row, 1);
-  QTest::mouseClick(ui_test::Arrow(upDown, Qt::DownArrow), Qt::LeftButton);
-  QTest::mouseClick(ui_test::Arrow(upDown, Qt::DownArrow), Qt::LeftButton);
+  QTest::mouseClick(qt_test::Arrow(upDown, Qt::DownArrow), Qt::LeftButton);
+  QTest::mouseClick(qt_test::Arrow(upDown, Qt::DownArrow), Qt::LeftButton);
   EXPECT_EQ(EditText(), "0");
   EXPECT_EQ(Position(), 0);
 }
@@ -121,10 +121,10 @@ void Type(QWidget* edit, const QString& text) {
 
 QString Repeat(const char* utf8, int count) { return QString::fromUtf8(utf8).repeated(count); }
 
-class NameEditLimit : public ui_test::WithFakeDialogs {
+class NameEditLimit : public qt_test::WithFakeDialogs {
  protected:
   void SetUp() override {
-    ui_test::ShowAt(form);
+    qt_test::ShowAt(form);
     edit->setFocus();
   }
 
@@ -133,9 +133,9 @@ class NameEditLimit : public ui_test::WithFakeDialogs {
     edit->setFocus();
   }
 
-  ui_test::ScriptedForm form{dialogs};
+  qt_test::ScriptedForm form{dialogs};
   config::SettingId row = RowOf("name");
-  ui::NameEdit* edit = Child<ui::NameEdit>(form, "nameEdit");
+  qt::NameEdit* edit = Child<qt::NameEdit>(form, "nameEdit");
 };
 
 TEST_F(NameEditLimit, TypingStopsAt24CodePageBytes) {

@@ -34,7 +34,7 @@ using test_support::ScopedEnv;
 
 namespace fs = std::filesystem;
 
-QUrl Place(const ui_test::TempDir& home, const char* relative) {
+QUrl Place(const qt_test::TempDir& home, const char* relative) {
   return QUrl::fromLocalFile(QString::fromStdString(home / relative));
 }
 
@@ -57,12 +57,12 @@ QList<ListedPlace> WinePlacesOf(const QFileDialog& dialog) {
 }
 
 TEST(OpenDialogSidebar, ListsTheWinePrefixesOfTheHomeFolderAsTheDialogOpens) {
-  ui_test::TempDir home;
+  qt_test::TempDir home;
   const ScopedEnv fakeHome("HOME", home.path().c_str());
   const ScopedEnv configHome("XDG_CONFIG_HOME", nullptr);
   const ScopedEnv noPrefix("WINEPREFIX", nullptr);
   QList<QUrl> usual;
-  ui_test::InspectOpenDialog("", [&](QFileDialog& before) {
+  qt_test::InspectOpenDialog("", [&](QFileDialog& before) {
     usual = before.sidebarUrls();
     EXPECT_TRUE(WinePlacesOf(before).isEmpty());
   });
@@ -74,7 +74,7 @@ TEST(OpenDialogSidebar, ListsTheWinePrefixesOfTheHomeFolderAsTheDialogOpens) {
       << "\"AppState\"\n{\n\t\"appid\"\t\t\"4100\"\n\t\"name\"\t\t\"Ferrowick Online\"\n}\n";
   const QUrl wine = Place(home, ".wine/drive_c");
   const QUrl proton = Place(home, ".local/share/Steam/steamapps/compatdata/4100/pfx/drive_c");
-  ui_test::InspectOpenDialog("", [&](QFileDialog& dialog) {
+  qt_test::InspectOpenDialog("", [&](QFileDialog& dialog) {
     EXPECT_EQ(WinePlacesOf(dialog),
               QList<ListedPlace>({{QStringLiteral("Wine"), QStringLiteral("Wine\n") + wine.toLocalFile(), wine},
                                   {QStringLiteral("Ferrowick Online"),
@@ -95,7 +95,7 @@ TEST(OpenDialogSidebar, ListsTheWinePrefixesOfTheHomeFolderAsTheDialogOpens) {
 }
 
 TEST(OpenDialogSidebar, NamesEachPlaceByItsPrefix) {
-  ui_test::TempDir home;
+  qt_test::TempDir home;
   const ScopedEnv fakeHome("HOME", home.path().c_str());
   const std::string custom = home / "prefixes/ferrowick";
   const ScopedEnv prefix("WINEPREFIX", custom.c_str());
@@ -104,7 +104,7 @@ TEST(OpenDialogSidebar, NamesEachPlaceByItsPrefix) {
     fs::create_directories(home / made);
   }
   QStringList labels;
-  ui_test::InspectOpenDialog("", [&](QFileDialog& dialog) {
+  qt_test::InspectOpenDialog("", [&](QFileDialog& dialog) {
     for (const ListedPlace& place : WinePlacesOf(dialog)) labels.append(place.label);
   });
   EXPECT_EQ(labels, QStringList({QStringLiteral("Wine ferrowick"), QStringLiteral("Lutris ferrowick-online"),
@@ -113,7 +113,7 @@ TEST(OpenDialogSidebar, NamesEachPlaceByItsPrefix) {
 
 // Earlier versions put each prefix into the places every Qt program shows.
 TEST(OpenDialogSidebar, TakesTheWinePlacesEarlierVersionsAddedOutOfQtsSharedSettings) {
-  ui_test::TempDir home;
+  qt_test::TempDir home;
   const ScopedEnv fakeHome("HOME", home.path().c_str());
   const ScopedEnv configHome("XDG_CONFIG_HOME", nullptr);
   const ScopedEnv noPrefix("WINEPREFIX", nullptr);
@@ -125,7 +125,7 @@ TEST(OpenDialogSidebar, TakesTheWinePlacesEarlierVersionsAddedOutOfQtsSharedSett
   std::ofstream(shared) << "[FileDialog]\nhistory=" << homeUrl << "\nshortcuts=file:, " << homeUrl << ", " << homeUrl
                         << "/.wine/drive_c, " << homeUrl << "/gone/drive_c, " << homeUrl
                         << "/bottles/mine/drive_c\nviewMode=Detail\n";
-  ui_test::InspectOpenDialog("", [](QFileDialog&) {});
+  qt_test::InspectOpenDialog("", [](QFileDialog&) {});
 
   QSettings settings(QString::fromStdString(shared), QSettings::IniFormat);
   const QString homeText = QString::fromStdString(homeUrl);
@@ -138,13 +138,13 @@ TEST(OpenDialogSidebar, TakesTheWinePlacesEarlierVersionsAddedOutOfQtsSharedSett
 
 TEST(QtTranslations, AJapaneseDesktopGetsQtsOwnTextsInJapanese) {
   const QString english = QStringLiteral("Look in:");
-  ASSERT_TRUE(app::LoadQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan)));
+  ASSERT_TRUE(qt::LoadQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan)));
   const QString japanese = QCoreApplication::translate("QFileDialog", "Look in:");
   EXPECT_NE(japanese, english);
   EXPECT_TRUE(std::any_of(japanese.begin(), japanese.end(), [](QChar c) { return c.unicode() >= 0x3000; }))
       << japanese.toStdString();
   // Another locale replaces them; C has none and leaves Qt's own English.
-  EXPECT_FALSE(app::LoadQtTranslations(QLocale::c()));
+  EXPECT_FALSE(qt::LoadQtTranslations(QLocale::c()));
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), english);
 }
 
@@ -168,17 +168,17 @@ TEST(DesktopIntegration, TheWindowBelongsToTheDesktopEntryAndShowsItsIcon) {
   }
   // A size between two images is the larger one scaled down.
   EXPECT_EQ(icon.pixmap(40, 40).size(), QSize(40, 40));
-  TMainForm form;
+  qt::TMainForm form;
   EXPECT_EQ(form.windowIcon().cacheKey(), icon.cacheKey());
 }
 
 TEST(DesktopIntegration, ScreenReadersGetEachControlsHintAsItsDescription) {
-  TMainForm form;
+  qt::TMainForm form;
   int described = 0;
   for (const design::Component& part : design::kLayout) {
     if (part.hint.empty()) continue;
     ++described;
-    const QWidget* widget = ui_test::Child(form, std::string(part.name).c_str());
+    const QWidget* widget = qt_test::Child(form, std::string(part.name).c_str());
     EXPECT_EQ(widget->accessibleDescription().toStdString(), design::GetLongHint(part.hint)) << part.name;
   }
   const auto upDowns = std::ranges::count_if(config::kSettings, [](const config::Setting& row) {
@@ -187,11 +187,11 @@ TEST(DesktopIntegration, ScreenReadersGetEachControlsHintAsItsDescription) {
   EXPECT_EQ(described, static_cast<std::ptrdiff_t>(config::kSettingCount) + upDowns + 2)
       << "every setting control, the edits beside the up-downs, both buttons";
   // The parts that take the focus speak for their control.
-  const auto* radar = ui_test::Child<ui::RadioGroup>(form, "raderposRadioGroup");
+  const auto* radar = qt_test::Child<qt::RadioGroup>(form, "raderposRadioGroup");
   for (const QRadioButton* item : radar->findChildren<QRadioButton*>()) {
     EXPECT_EQ(item->accessibleDescription(), QString::fromUtf8("レーダーを表示する画面上の位置"));
   }
-  const QWidget* upDown = ui_test::Child(form, "mousesensitivityUpDown");
+  const QWidget* upDown = qt_test::Child(form, "mousesensitivityUpDown");
   for (const QToolButton* arrow : upDown->findChildren<QToolButton*>()) {
     EXPECT_EQ(arrow->accessibleDescription(), QStringLiteral("100"));
   }

@@ -32,17 +32,17 @@ using test_support::ScopedEnv;
 class EditorStateTest : public ::testing::Test {
  protected:
   void Load(const std::string& path) {
-    app::QtWindowPort window(form);
+    qt::QtWindowPort window(form);
     app::LoadEditorState(window, path);
   }
   void Save(const std::string& path, app::StateLocation location = app::kStateLocation) {
-    app::QtWindowPort window(form);
+    qt::QtWindowPort window(form);
     app::SaveEditorState(window, app::Location(path, location));
   }
 
   TempDir folder;
   std::string stateFile = folder / "cfgedit.ini";
-  TMainForm form;
+  qt::TMainForm form;
 };
 
 std::string RunningExecutable() {

@@ -64,7 +64,7 @@ TEST(ImageOffset, IdentifiesEachStepStablyAndRelativeToItsImage) {
 TEST(MakeErrorBox, ModalStopBoxWithoutOwnerAndOneOkButton) {
   const std::string text = "EFOpenError がモジュール m の 00001234 で発生しました。\r\nx.\r\n";
 
-  const auto box = app::MakeErrorBox(text);
+  const auto box = qt::MakeErrorBox(text);
 
   EXPECT_EQ(box->windowTitle(), QString::fromUtf8("アプリケーション エラー"));
   EXPECT_EQ(box->text().toStdString(), text);
@@ -95,7 +95,7 @@ TEST_P(RunStepTest, ShowsAnyEscapingErrorAndReportsFailure) {
   ::testing::internal::CaptureStderr();
   const bool completed = app::RunStep(step, row.step, [&](const std::string& text) {
     shown = text;
-    app::ShowErrorBox(text);
+    qt::ShowErrorBox(text);
   });
   const std::string printed = ::testing::internal::GetCapturedStderr();
 

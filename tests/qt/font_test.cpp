@@ -91,7 +91,7 @@ TEST(WindowFont, IsTheFirstInstalledStandInForTheDesignFont) {
   const std::vector<std::string> names = ExpectedFaceNames();
   ASSERT_FALSE(names.empty());
 
-  TMainForm form;
+  qt::TMainForm form;
   int captions = 0;
   for (const QWidget* widget : form.findChildren<QWidget*>()) {
     if (CaptionOf(widget).isEmpty()) continue;
@@ -110,7 +110,7 @@ struct Spinner {
   QStringList ends;
 };
 
-std::vector<Spinner> Spinners(TMainForm& form) {
+std::vector<Spinner> Spinners(qt::TMainForm& form) {
   std::vector<Spinner> spinners;
   for (std::size_t index = 1; index < std::size(design::kLayout); ++index) {
     const design::Component& part = design::kLayout[index];
@@ -145,8 +145,8 @@ int ScrolledAway(QLineEdit* edit, const QString& text) {
 // spinners' values are digits, which any face has, so they are checked even
 // where no Japanese face is installed.
 TEST(WindowFont, EveryTextFitsItsControl) {
-  TMainForm form;
-  if (ui::WindowFontCoversJapanese()) {
+  qt::TMainForm form;
+  if (qt::WindowFontCoversJapanese()) {
     for (const QWidget* widget : form.findChildren<QWidget*>()) {
       const QString caption = CaptionOf(widget);
       if (caption.isEmpty()) continue;
@@ -168,7 +168,7 @@ TEST(WindowFont, EveryTextFitsItsControl) {
 // its widest value would not show whole otherwise, and only so far that a
 // percent wider would cut that value again.
 TEST(WindowFont, SpinnerDigitsAreNarrowedNoFurtherThanTheirWidestValueNeeds) {
-  TMainForm form;
+  qt::TMainForm form;
   const std::vector<Spinner> spinners = Spinners(form);
   ASSERT_FALSE(spinners.empty());
   for (const Spinner& spinner : spinners) {
@@ -187,8 +187,8 @@ TEST(WindowFont, SpinnerDigitsAreNarrowedNoFurtherThanTheirWidestValueNeeds) {
 }
 
 TEST(WindowFont, CaptionsAreSetInAFaceThatHasEveryGlyphOrMayFallBack) {
-  TMainForm form;
-  if (!ui::WindowFontCoversJapanese()) {
+  qt::TMainForm form;
+  if (!qt::WindowFontCoversJapanese()) {
     // No Japanese face at all: nothing may shut out the fonts that have the glyphs.
     EXPECT_TRUE(ExpectedFace().isEmpty() ||
                 !QFontDatabase::writingSystems(ExpectedFace()).contains(QFontDatabase::Japanese));
@@ -214,12 +214,12 @@ TEST(WindowFont, CaptionsAreSetInAFaceThatHasEveryGlyphOrMayFallBack) {
 // window's face lacks comes from another font (Georgian is in DejaVu, which
 // every setup has, and in none of the Japanese faces).
 TEST(WindowFont, TheNameFieldTakesCharactersTheWindowFaceLacksFromOtherFonts) {
-  TMainForm form;
+  qt::TMainForm form;
   const auto* name = form.findChild<QLineEdit*>(QStringLiteral("nameEdit"));
   ASSERT_NE(name, nullptr);
   constexpr char32_t kGeorgianAn = 0x10D0;
   EXPECT_TRUE(QFontMetrics(name->font()).inFontUcs4(kGeorgianAn));
-  if (ui::WindowFontCoversJapanese()) {
+  if (qt::WindowFontCoversJapanese()) {
     EXPECT_FALSE(QFontMetrics(form.font()).inFontUcs4(kGeorgianAn)) << "the captions' face has it itself";
   }
 }
@@ -229,13 +229,13 @@ TEST(WindowFont, TheNameFieldTakesCharactersTheWindowFaceLacksFromOtherFonts) {
 // in the desktop's own dialog font, as the system's message box does on Windows.
 TEST(WindowFont, TheMessageDialogSpeaksInTheDesktopsDialogFont) {
   std::optional<QFont> shown;
-  const auto answering = ui_test::WhenModal([&](QWidget* modal) {
+  const auto answering = qt_test::WhenModal([&](QWidget* modal) {
     if (const auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) shown = label->font();
     qobject_cast<QDialog*>(modal)->done(0);
   });
-  ui::ShowMessage(QStringLiteral("エラー"), QStringLiteral(".cfgファイル無指定"));
+  qt::ShowMessage(QStringLiteral("エラー"), QStringLiteral(".cfgファイル無指定"));
   ASSERT_TRUE(shown.has_value()) << "no message box came up";
-  EXPECT_EQ(*shown, ui::SystemDialogFont());
+  EXPECT_EQ(*shown, qt::SystemDialogFont());
   EXPECT_NE(*shown, QApplication::font()) << "the message is set in the window font";
 }
 
@@ -300,6 +300,6 @@ int main(int argc, char** argv) {
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
-  ui::ConfigureApplication();
+  qt::ConfigureApplication();
   return RUN_ALL_TESTS();
 }

@@ -14,13 +14,13 @@
 
 namespace {
 
-using ui_test::Child;
-using ui_test::RunLoopBriefly;
+using qt_test::Child;
+using qt_test::RunLoopBriefly;
 
-class HintLine : public ui_test::WithFakeDialogs {
+class HintLine : public qt_test::WithFakeDialogs {
  protected:
   void SetUp() override {
-    ui_test::ShowAt(form);
+    qt_test::ShowAt(form);
     PointAt(kOutside);
   }
 
@@ -35,28 +35,28 @@ class HintLine : public ui_test::WithFakeDialogs {
   std::string Line() const { return Child<QLabel>(form, "HintLabel")->text().toStdString(); }
 
   static constexpr QPoint kOutside{790, 790};
-  ui_test::ScriptedForm form{dialogs};
+  qt_test::ScriptedForm form{dialogs};
 };
 
 struct PointCase {
   const char* name;
-  std::function<const QWidget*(const TMainForm&)> target;
+  std::function<const QWidget*(const qt::TMainForm&)> target;
   const char* line;
 };
 
-const QWidget* Named(const TMainForm& form, const char* name) { return Child(form, name); }
+const QWidget* Named(const qt::TMainForm& form, const char* name) { return Child(form, name); }
 
 const PointCase kPoints[] = {
     {"name edit", [](auto& f) { return Named(f, "nameEdit"); }, "プレイヤーの名前(全角12/半角24文字まで)"},
     {"name label is empty", [](auto& f) { return Named(f, "nameLabel"); }, ""},
     {"sensitivity edit", [](auto& f) { return Named(f, "mousesensitivityEdit"); }, "マウス操作の感度"},
     {"sensitivity arrows show 100",
-     [](auto& f) { return ui_test::Arrow(Child<ui::UpDown>(f, "mousesensitivityUpDown"), Qt::UpArrow); }, "100"},
+     [](auto& f) { return qt_test::Arrow(Child<qt::UpDown>(f, "mousesensitivityUpDown"), Qt::UpArrow); }, "100"},
     {"eye height arrows share the edit's hint",
-     [](auto& f) { return ui_test::Arrow(Child<ui::UpDown>(f, "eyeheightUpDown"), Qt::DownArrow); }, "視点の高さ"},
-    {"radar item shows its group's hint", [](auto& f) { return ui_test::RadioItems(f, "raderposRadioGroup")[3]; },
+     [](auto& f) { return qt_test::Arrow(Child<qt::UpDown>(f, "eyeheightUpDown"), Qt::DownArrow); }, "視点の高さ"},
+    {"radar item shows its group's hint", [](auto& f) { return qt_test::RadioItems(f, "raderposRadioGroup")[3]; },
      "レーダーを表示する画面上の位置"},
-    {"ball item shows its group's hint", [](auto& f) { return ui_test::RadioItems(f, "balltypeRadioGroup")[1]; },
+    {"ball item shows its group's hint", [](auto& f) { return qt_test::RadioItems(f, "balltypeRadioGroup")[1]; },
      "ボールの種類(カラーリングの違いのみ)"},
     {"check box", [](auto& f) { return Named(f, "_3dsoundCheckBox"); }, "3Dサウンドを使用"},
     {"track bar", [](auto& f) { return Named(f, "volume_meTrackBar"); }, "自プレイヤーが発する音のボリューム"},

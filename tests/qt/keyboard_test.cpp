@@ -12,7 +12,7 @@
 
 namespace {
 
-using ui_test::Child;
+using qt_test::Child;
 
 // The focused control's name; a radio item is named by its group and caption.
 std::string FocusName() {
@@ -63,11 +63,11 @@ const std::vector<std::string> kCycle = {
     "nameEdit",
 };
 
-class Keyboard : public ui_test::WithFakeDialogs {
+class Keyboard : public qt_test::WithFakeDialogs {
  protected:
-  void SetUp() override { ui_test::ShowAt(form); }
+  void SetUp() override { qt_test::ShowAt(form); }
 
-  ui_test::ScriptedForm form{dialogs};
+  qt_test::ScriptedForm form{dialogs};
 };
 
 TEST_F(Keyboard, FirstActivationFocusesTheNameEdit) { EXPECT_EQ(FocusName(), "nameEdit"); }
@@ -79,15 +79,15 @@ TEST_F(Keyboard, TabWalksTheCycleAndShiftTabWalksItBack) {
 }
 
 TEST_F(Keyboard, TabStopsAtTheNewlyCheckedRadioItem) {
-  ui_test::RadioItems(form, "raderposRadioGroup")[1]->click();
+  qt_test::RadioItems(form, "raderposRadioGroup")[1]->click();
   Child(form, "rader_activityCheckBox")->setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   EXPECT_EQ(FocusName(), "raderposRadioGroup:左 - 下");
 }
 
 TEST_F(Keyboard, TabPassesAGroupWithNothingSelected) {
-  Child<ui::RadioGroup>(form, "raderposRadioGroup")->SetItemIndex(-1);
-  Child<ui::RadioGroup>(form, "balltypeRadioGroup")->SetItemIndex(-1);
+  Child<qt::RadioGroup>(form, "raderposRadioGroup")->SetItemIndex(-1);
+  Child<qt::RadioGroup>(form, "balltypeRadioGroup")->SetItemIndex(-1);
   Child(form, "rader_activityCheckBox")->setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   EXPECT_EQ(FocusName(), "volume_masterTrackBar");
@@ -162,8 +162,8 @@ TEST_F(Keyboard, TheDefaultFrameFollowsTheFocusedButton) {
 }
 
 TEST_F(Keyboard, ArrowKeysMoveTheSelectionWithinARadioGroup) {
-  auto* group = Child<ui::RadioGroup>(form, "raderposRadioGroup");
-  ui_test::RadioItems(form, "raderposRadioGroup")[3]->setFocus();
+  auto* group = Child<qt::RadioGroup>(form, "raderposRadioGroup");
+  qt_test::RadioItems(form, "raderposRadioGroup")[3]->setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
   EXPECT_EQ(FocusName(), "raderposRadioGroup:右 - 上");
   EXPECT_EQ(group->ItemIndex(), 2);

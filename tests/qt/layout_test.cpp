@@ -24,7 +24,7 @@
 
 namespace {
 
-using ui_test::Child;
+using qt_test::Child;
 
 struct Designed {
   const char* name;
@@ -53,14 +53,14 @@ const Designed kDesign[] = {
 
     {"mousesensitivityLabel", "QLabel", "MouseGroupBox", 8, 20, 24, 12, "感度", ""},
     {"mousesensitivityEdit", "QLineEdit", "MouseGroupBox", 40, 16, 33, 20, "", "マウス操作の感度"},
-    {"mousesensitivityUpDown", "ui::UpDown", "MouseGroupBox", 73, 16, 15, 20, "", "100"},
+    {"mousesensitivityUpDown", "qt::UpDown", "MouseGroupBox", 73, 16, 15, 20, "", "100"},
     {"mousevreverseCheckBox", "QCheckBox", "MouseGroupBox", 8, 40, 81, 17, "上下反転", "マウス操作の上下を反転する"},
     {"middle2viewCheckBox", "QCheckBox", "MouseGroupBox", 8, 56, 97, 17, "中ボタン有効",
      "マウス中ボタン(ホイールボタン)で一人称/三人称を切り替えるかどうか"},
 
     {"eyeheightLabel", "QLabel", "ViewGroupBox", 8, 20, 21, 12, "高さ", ""},
     {"eyeheightEdit", "QLineEdit", "ViewGroupBox", 40, 16, 33, 20, "", "視点の高さ"},
-    {"eyeheightUpDown", "ui::UpDown", "ViewGroupBox", 73, 16, 15, 20, "", "視点の高さ"},
+    {"eyeheightUpDown", "qt::UpDown", "ViewGroupBox", 73, 16, 15, 20, "", "視点の高さ"},
     {"birdeyeCheckBox", "QCheckBox", "ViewGroupBox", 8, 40, 41, 17, "鳥", "上空からの視点にする"},
 
     {"lightsCheckBox", "QCheckBox", "EnvGroupBox", 8, 16, 49, 17, "光源", "プレイヤーに対して光源の処理をする"},
@@ -75,9 +75,9 @@ const Designed kDesign[] = {
     {"vssmarkCheckBox", "QCheckBox", "InfoGroupBox", 8, 64, 81, 17, "VSSマーク",
      "VSSを使用したプレイヤーの頭上にマークを表示する"},
     {"rader_activityCheckBox", "QCheckBox", "InfoGroupBox", 8, 80, 73, 17, "レーダー", "レーダーを表示する"},
-    {"raderposRadioGroup", "ui::RadioGroup", "InfoGroupBox", 8, 96, 169, 49, "レーダー位置",
+    {"raderposRadioGroup", "qt::RadioGroup", "InfoGroupBox", 8, 96, 169, 49, "レーダー位置",
      "レーダーを表示する画面上の位置"},
-    {"balltypeRadioGroup", "ui::RadioGroup", "InfoGroupBox", 8, 152, 169, 33, "ボールタイプ",
+    {"balltypeRadioGroup", "qt::RadioGroup", "InfoGroupBox", 8, 152, 169, 33, "ボールタイプ",
      "ボールの種類(カラーリングの違いのみ)"},
 
     {"volume_masterLabel", "QLabel", "SoundGroupBox", 8, 20, 43, 12, "マスター", ""},
@@ -107,7 +107,7 @@ QString CaptionOf(const QWidget* widget) {
 }
 
 TEST(MainWindowLayout, EveryComponentHasItsKindParentPlaceCaptionAndHint) {
-  TMainForm form;
+  qt::TMainForm form;
   for (const Designed& row : kDesign) {
     SCOPED_TRACE(row.name);
     const QWidget* widget = Child(form, row.name);
@@ -127,7 +127,7 @@ TEST(MainWindowLayout, EveryComponentHasItsKindParentPlaceCaptionAndHint) {
 // Check boxes 16 pixels apart and 17 high touch by design; a label that grew
 // for its caption must still clear its neighbours.
 TEST(MainWindowLayout, NoCaptionIsCutAndNoLabelCoversAControl) {
-  TMainForm form;
+  qt::TMainForm form;
   form.show();
   for (const QWidget* widget : form.findChildren<QWidget*>()) {
     if (CaptionOf(widget).isEmpty() || qobject_cast<const QGroupBox*>(widget) != nullptr ||
@@ -147,7 +147,7 @@ TEST(MainWindowLayout, NoCaptionIsCutAndNoLabelCoversAControl) {
 }
 
 TEST(MainWindowLayout, NoWidgetShowsAToolTipOrCarriesAnAccelerator) {
-  TMainForm form;
+  qt::TMainForm form;
   for (const QWidget* widget : form.findChildren<QWidget*>()) {
     SCOPED_TRACE(widget->objectName().toStdString());
     EXPECT_TRUE(widget->toolTip().isEmpty());
@@ -156,7 +156,7 @@ TEST(MainWindowLayout, NoWidgetShowsAToolTipOrCarriesAnAccelerator) {
 }
 
 TEST(MainWindowLayout, WindowIsFixedWithMinimizeButNoMaximize) {
-  TMainForm form;
+  qt::TMainForm form;
   EXPECT_EQ(form.windowTitle().toStdString(), "Ferrowick Config Editor");
   EXPECT_EQ(QString::fromStdString(form.BaseCaption), form.windowTitle());
   EXPECT_EQ(form.size(), QSize(584, 342));
@@ -172,7 +172,7 @@ TEST(MainWindowLayout, WindowIsFixedWithMinimizeButNoMaximize) {
 }
 
 TEST(MainWindowLayout, StaysAtItsDesignPlaceWhenShownWithoutOne) {
-  TMainForm form;
+  qt::TMainForm form;
   EXPECT_EQ(form.pos(), QPoint(382, 107));
   form.OpenDialog.FileName = "/nonexistent/folder/none.cfg";
   form.ShowMainForm();
@@ -180,7 +180,7 @@ TEST(MainWindowLayout, StaysAtItsDesignPlaceWhenShownWithoutOne) {
 }
 
 TEST(MainWindowLayout, LooksLikeTheDesign) {
-  TMainForm form;
+  qt::TMainForm form;
   EXPECT_EQ(QApplication::style()->name(), QStringLiteral("windows"));
   EXPECT_EQ(form.palette().color(QPalette::Window), form.palette().color(QPalette::Button));
   const QFontInfo font(form.font());
@@ -195,7 +195,7 @@ TEST(MainWindowLayout, LooksLikeTheDesign) {
 // Fixed texts come from the window font alone; the name field may show any
 // character and must still fall back to other fonts for those it lacks.
 TEST(MainWindowLayout, OnlyTheNameFieldFallsBackToOtherFonts) {
-  TMainForm form;
+  qt::TMainForm form;
   for (const QWidget* widget : form.findChildren<QWidget*>()) {
     const bool merges = !(widget->font().styleStrategy() & QFont::NoFontMerging);
     EXPECT_EQ(merges, widget->objectName() == QStringLiteral("nameEdit")) << widget->objectName().toStdString();
@@ -203,13 +203,13 @@ TEST(MainWindowLayout, OnlyTheNameFieldFallsBackToOtherFonts) {
 }
 
 TEST(MainWindowLayout, OnlyTheWriteButtonIsTheDefault) {
-  TMainForm form;
+  qt::TMainForm form;
   EXPECT_TRUE(Child<QPushButton>(form, "SaveConfigFileButton")->isDefault());
   EXPECT_FALSE(Child<QPushButton>(form, "SetConfigFileNameButton")->isDefault());
 }
 
 TEST(MainWindowLayout, ControlsStartAtTheirDesignValues) {
-  TMainForm form;
+  qt::TMainForm form;
   for (const config::Setting& setting : config::kSettings) {
     const config::SettingId row = setting.id;
     SCOPED_TRACE(std::string(setting.key));
@@ -222,11 +222,11 @@ TEST(MainWindowLayout, ControlsStartAtTheirDesignValues) {
   EXPECT_EQ(Child<QLineEdit>(form, "nameEdit")->text().toStdString(), "Player");
   EXPECT_EQ(Child<QLineEdit>(form, "mousesensitivityEdit")->text().toStdString(), "100");
   EXPECT_EQ(Child<QLineEdit>(form, "eyeheightEdit")->text().toStdString(), "130");
-  EXPECT_TRUE(ui_test::RadioItems(form, "raderposRadioGroup")[3]->isChecked());
+  EXPECT_TRUE(qt_test::RadioItems(form, "raderposRadioGroup")[3]->isChecked());
 }
 
 TEST(MainWindowLayout, TrackBarsRunFrom0To100InStepsOf1And10WithTicksBelow) {
-  TMainForm form;
+  qt::TMainForm form;
   for (const char* name : {"volume_masterTrackBar", "volume_bgmTrackBar", "volume_announceTrackBar",
                            "volume_vssTrackBar", "volume_envTrackBar", "volume_meTrackBar", "volume_othersTrackBar"}) {
     SCOPED_TRACE(name);
@@ -242,7 +242,7 @@ TEST(MainWindowLayout, TrackBarsRunFrom0To100InStepsOf1And10WithTicksBelow) {
 }
 
 TEST(MainWindowLayout, CheckBoxesHaveNoThirdState) {
-  TMainForm form;
+  qt::TMainForm form;
   for (const QCheckBox* box : form.findChildren<QCheckBox*>()) {
     SCOPED_TRACE(box->objectName().toStdString());
     EXPECT_FALSE(box->isTristate());
@@ -250,9 +250,9 @@ TEST(MainWindowLayout, CheckBoxesHaveNoThirdState) {
 }
 
 TEST(MainWindowLayout, RadioItemsFillColumnsTopToBottomAndCarryNoHints) {
-  TMainForm form;
+  qt::TMainForm form;
   form.show();  // items are placed when their group first gets its size
-  const auto& radar = ui_test::RadioItems(form, "raderposRadioGroup");
+  const auto& radar = qt_test::RadioItems(form, "raderposRadioGroup");
   ASSERT_EQ(radar.size(), 4);
   const char* radarItems[] = {"左 - 上", "左 - 下", "右 - 上", "右 - 下"};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(radar[i]->text().toStdString(), radarItems[i]);
@@ -263,7 +263,7 @@ TEST(MainWindowLayout, RadioItemsFillColumnsTopToBottomAndCarryNoHints) {
   EXPECT_GT(radar[2]->x(), radar[0]->x());
   EXPECT_EQ(radar[3]->pos(), QPoint(radar[2]->x(), radar[1]->y()));
 
-  const auto& ball = ui_test::RadioItems(form, "balltypeRadioGroup");
+  const auto& ball = qt_test::RadioItems(form, "balltypeRadioGroup");
   ASSERT_EQ(ball.size(), 2);
   EXPECT_EQ(ball[0]->text().toStdString(), "黄");
   EXPECT_EQ(ball[1]->text().toStdString(), "黒");
@@ -280,7 +280,7 @@ TEST(MainWindowLayout, RadioItemsFillColumnsTopToBottomAndCarryNoHints) {
 }
 
 TEST(MainWindowLayout, ScreenReadersGetANameForEveryControl) {
-  TMainForm form;
+  qt::TMainForm form;
   const std::pair<const char*, const char*> kNames[] = {
       {"nameEdit", "名前"},
       {"mousesensitivityEdit", "感度"},
@@ -303,7 +303,7 @@ TEST(MainWindowLayout, ScreenReadersGetANameForEveryControl) {
 // Not only the named controls: the parts of a control (the arrows of an
 // up-down, the radio items) are announced by name as well.
 TEST(MainWindowLayout, ScreenReadersAnnounceEveryWidgetByName) {
-  TMainForm form;
+  qt::TMainForm form;
   form.show();
   for (QWidget* widget : form.findChildren<QWidget*>()) {
     SCOPED_TRACE(widget->objectName().toStdString() + " " + widget->metaObject()->className());
@@ -314,14 +314,14 @@ TEST(MainWindowLayout, ScreenReadersAnnounceEveryWidgetByName) {
 }
 
 TEST(MainWindowLayout, UpDownArrowsNeverTakeTheFocus) {
-  TMainForm form;
+  qt::TMainForm form;
   for (const char* name : {"mousesensitivityUpDown", "eyeheightUpDown"}) {
     SCOPED_TRACE(name);
-    auto* upDown = Child<ui::UpDown>(form, name);
+    auto* upDown = Child<qt::UpDown>(form, name);
     EXPECT_EQ(upDown->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(ui_test::Arrow(upDown, Qt::UpArrow)->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(ui_test::Arrow(upDown, Qt::DownArrow)->focusPolicy(), Qt::NoFocus);
-    EXPECT_TRUE(ui_test::Arrow(upDown, Qt::UpArrow)->autoRepeat());
+    EXPECT_EQ(qt_test::Arrow(upDown, Qt::UpArrow)->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(qt_test::Arrow(upDown, Qt::DownArrow)->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(qt_test::Arrow(upDown, Qt::UpArrow)->autoRepeat());
     // The range is the setting's: 0 to 1000.
     upDown->SetPosition(-1);
     EXPECT_EQ(upDown->Position(), 0);

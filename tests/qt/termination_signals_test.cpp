@@ -25,7 +25,7 @@ int RunLoop() {
   guard.setSingleShot(true);
   QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(kRunaway); });
   guard.start(10000);
-  return ui::Application::Instance().Run();
+  return qt::Application::Instance().Run();
 }
 
 struct SignalCase {
@@ -38,7 +38,7 @@ class TerminationSignalTest : public testing::TestWithParam<SignalCase> {};
 // Also when it comes before the loop runs: the loop takes it in its first pass.
 TEST_P(TerminationSignalTest, EndsTheLoopLikeClosingTheWindow) {
   app::TerminationSignals termination;
-  app::EndRunOnSignal(termination);
+  qt::EndRunOnSignal(termination);
   ASSERT_FALSE(app::TerminationSignals::Caught());
 
   ASSERT_EQ(::raise(GetParam().signal), 0);
@@ -51,7 +51,7 @@ TEST_P(TerminationSignalTest, EndsTheLoopLikeClosingTheWindow) {
 TEST_P(TerminationSignalTest, ASignalCaughtBeforeTheLoopCanBeWatchedIsKept) {
   app::TerminationSignals termination;
   ASSERT_EQ(::raise(GetParam().signal), 0);
-  app::EndRunOnSignal(termination);
+  qt::EndRunOnSignal(termination);
   EXPECT_EQ(RunLoop(), 0);
 }
 
@@ -64,16 +64,16 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignalTest,
 // both cancelled, their callers go on, and then the loop ends.
 TEST(TerminationSignals, CancelEveryModalDialogThenEndTheLoop) {
   app::TerminationSignals termination;
-  app::EndRunOnSignal(termination);
+  qt::EndRunOnSignal(termination);
   std::optional<std::optional<std::string>> chosen;
   bool boxReturned = false;
   QTimer::singleShot(0, [&] {
     QTimer::singleShot(0, [&] {
       QTimer::singleShot(20, [] { ::raise(SIGTERM); });
-      ui::ShowMessage(QStringLiteral("t"), QStringLiteral("over the open dialog"));
+      qt::ShowMessage(QStringLiteral("t"), QStringLiteral("over the open dialog"));
       boxReturned = true;
     });
-    chosen = ui::ExecuteOpenDialog({});
+    chosen = qt::ExecuteOpenDialog({});
   });
 
   EXPECT_EQ(RunLoop(), 0);
@@ -86,7 +86,7 @@ TEST(TerminationSignals, CancelEveryModalDialogThenEndTheLoop) {
 // save, say) goes on to its end, and the loop takes the mark afterwards.
 TEST(TerminationSignals, WorkInProgressFinishesBeforeTheRunEnds) {
   app::TerminationSignals termination;
-  app::EndRunOnSignal(termination);
+  qt::EndRunOnSignal(termination);
   test_support::TempDir folder;
   const std::string file = folder / "game.cfg";
   bool requestedDuringWork = true;
@@ -94,7 +94,7 @@ TEST(TerminationSignals, WorkInProgressFinishesBeforeTheRunEnds) {
     test_support::WriteBytes(file, "[player]\r\n");
     ::raise(SIGTERM);
     test_support::WriteBytes(file, test_support::ReadBytes(file) + "name = Taro\r\n");
-    requestedDuringWork = ui::Application::Instance().TerminateRequested();
+    requestedDuringWork = qt::Application::Instance().TerminateRequested();
   });
 
   EXPECT_EQ(RunLoop(), 0);

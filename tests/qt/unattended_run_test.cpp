@@ -29,7 +29,7 @@ TEST(WhyNobodyCouldEndTheRun, OnlyARunNothingHasAskedToEndStopsAndSaysWhatIsMiss
        "written"},
   };
   for (const auto& c : cases) {
-    TMainForm form;
+    qt::TMainForm form;
     form.OpenDialog.FileName = c.fileName;
     EXPECT_EQ(app::WhyNobodyCouldEndTheRun(form.UnseenPlatform(), form.OpenDialog.FileName, c.terminationPending),
               c.why)

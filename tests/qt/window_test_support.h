@@ -25,7 +25,7 @@
 #include "qt/dialogs.h"
 #include "qt/main_window.h"
 
-namespace ui_test {
+namespace qt_test {
 
 // Records every call in order ("beep", "open:<start>", "message:<title>|<text>")
 // and answers the open dialog from a script; each call may run an action while
@@ -55,7 +55,7 @@ class FakeDialogs {
 // The window with FakeDialogs in place of Qt's dialogs and sound, on any
 // platform; the exception display is recorded as a message with the
 // application title.
-class ScriptedForm : public TMainForm {
+class ScriptedForm : public qt::TMainForm {
  public:
   explicit ScriptedForm(FakeDialogs& dialogs) : dialogs_(dialogs) {}
   void Beep() override { dialogs_.Beep(); }
@@ -67,7 +67,7 @@ class ScriptedForm : public TMainForm {
   std::optional<std::string> UnseenPlatform() const override { return std::nullopt; }
   void SetHintText(std::string_view text) override {
     ++hintsShown;
-    TMainForm::SetHintText(text);
+    qt::TMainForm::SetHintText(text);
   }
   // How often the description line was set.
   int hintsShown = 0;
@@ -92,7 +92,7 @@ inline void RunLoopBriefly() {
 
 // The window shown at a known place with a file already chosen (so FormShow
 // opens no dialog), activated, focus on its first stop.
-inline void ShowAt(TMainForm& form, const std::string& fileName = "/nonexistent/folder/none.cfg") {
+inline void ShowAt(qt::TMainForm& form, const std::string& fileName = "/nonexistent/folder/none.cfg") {
   form.OpenDialog.FileName = fileName;
   form.move(40, 40);
   form.ShowMainForm();
@@ -127,7 +127,7 @@ inline void InspectOpenDialog(const std::string& fileName, const std::function<v
     }
     qobject_cast<QDialog*>(modal)->reject();
   });
-  EXPECT_EQ(ui::ExecuteOpenDialog(fileName), std::nullopt);
+  EXPECT_EQ(qt::ExecuteOpenDialog(fileName), std::nullopt);
   EXPECT_TRUE(shown) << "no open dialog came up";
 }
 
@@ -155,4 +155,4 @@ using test_support::ReadBytes;
 using test_support::TempDir;
 using test_support::WriteBytes;
 
-}  // namespace ui_test
+}  // namespace qt_test
