@@ -52,7 +52,6 @@ std::optional<Edited> LimitNameEdit(std::u16string_view previous, std::u16string
       prefix + fits};
 }
 
-
 std::u16string NameField::Load(std::string_view bytes) {
   loaded_ = std::string(bytes);
   edited_ = false;

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace form {
 
 // The name field's limit, for an edit that turns `previous` into `proposed`
@@ -35,7 +34,6 @@ struct Edited {
 };
 std::optional<Edited> LimitNameEdit(std::u16string_view previous, std::u16string_view proposed, std::size_t cursor,
                                     std::size_t maxBytes);
-
 
 class NameField {
  public:

@@ -24,7 +24,6 @@ using platform::System;
 
 namespace fs = std::filesystem;
 
-
 bool IsFolder(const fs::path& path) {
   std::error_code error;
   return fs::is_directory(path, error);

@@ -20,7 +20,6 @@ void RunAs(std::string executablePath);
 // The file name: everything after the last folder separator.
 std::string_view FileNameOf(std::string_view path);
 
-
 // The process's whole command line as the system reports it, program name
 // first, as configuration code-page text (from the wide command line on
 // Windows; a character the code page cannot hold becomes "?"); nullopt on a

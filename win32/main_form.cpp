@@ -236,8 +236,7 @@ void TMainForm::Idle() {
       RECT area{};
       ::GetClientRect(window_, &area);
       const auto shown = [this](std::size_t index) { return ::IsWindowVisible(controls_[index].window) != FALSE; };
-      if (::PtInRect(&area, client))
-        hint = form::HintUnder(ComponentAt({client.x, client.y}, textHeight_, shown));
+      if (::PtInRect(&area, client)) hint = form::HintUnder(ComponentAt({client.x, client.y}, textHeight_, shown));
     }
   }
   PointerHint(hint);

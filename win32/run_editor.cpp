@@ -40,8 +40,7 @@ class Win32WindowPort final : public app::WindowPort {
           MONITORINFO info{};
           info.cbSize = sizeof info;
           if (::GetMonitorInfoW(monitor, &info)) {
-            reinterpret_cast<std::vector<app::Screen>*>(data)->push_back(
-                {Bounds(info.rcMonitor), Bounds(info.rcWork)});
+            reinterpret_cast<std::vector<app::Screen>*>(data)->push_back({Bounds(info.rcMonitor), Bounds(info.rcWork)});
           }
           return TRUE;
         },

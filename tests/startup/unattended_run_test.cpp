@@ -24,8 +24,7 @@ TEST(WhyNobodyCouldEndTheRun, OnlyAnUnseenRunNothingHasAskedToEndStops) {
        "no player name was given and nobody can use the window on the minimal platform; nothing was written"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(app::WhyNobodyCouldEndTheRun(c.unseenPlatform, c.fileName, c.terminationPending), c.why)
-        << c.behaviour;
+    EXPECT_EQ(app::WhyNobodyCouldEndTheRun(c.unseenPlatform, c.fileName, c.terminationPending), c.why) << c.behaviour;
   }
 }
 
