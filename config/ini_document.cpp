@@ -163,6 +163,11 @@ void IniDocument::ParseText() {
   // byte above 0x20, so the search jumps from one "[" to the next; lines above
   // the first header belong to no section.
   const auto isBreak = [](char byte) { return byte == '\r' || byte == '\n'; };
+  // Room for a section per 128 bytes, more than a game-shaped file has (some
+  // 200), so that a large file's list is never moved while it grows; what it
+  // does not use is never touched and costs nothing.
+  sections_.reserve(text.size() / 128);
+  index_.Reserve(sections_.capacity());
   for (std::size_t bracket = text.find('['); bracket != std::string_view::npos;) {
     std::size_t lineStart = bracket;
     while (lineStart > 0 && !isBreak(text[lineStart - 1]) && IsBlank(text[lineStart - 1])) --lineStart;
@@ -312,7 +317,7 @@ std::string IniDocument::Render(Form form) const {
   const bool spaced = form == Form::Spaced;
   // The bytes of the spaced form, which the plain one never exceeds: a large
   // text is then never moved while it grows.
-  std::vector<SpacedShape> shapes(sections_.size());
+  std::vector<SpacedShape, platform::LargePageAllocator<SpacedShape>> shapes(sections_.size());
   std::size_t size = byteOrderMark_ ? kByteOrderMark.size() : 0;
   for (std::size_t i = 0; i < sections_.size(); ++i) {
     if (sections_[i].written == kNone) {

@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "config/name_index.h"
+#include "platform/large_buffers.h"
 
 namespace config {
 
@@ -105,7 +106,7 @@ class IniDocument {
 
   std::string fileName_;
   std::shared_ptr<const std::string> text_;  // as read, shared by copies
-  std::vector<Section> sections_;
+  std::vector<Section, platform::LargePageAllocator<Section>> sections_;
   std::vector<WrittenSection> written_;
   NameIndex index_;  // over sections_
   bool byteOrderMark_ = false;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/large_buffers.h"
 
 namespace config {
 
@@ -39,6 +40,7 @@ class NameIndex {
     return std::nullopt;
   }
 
+  void Reserve(std::size_t items) { hashes_.reserve(items); }
   void Clear() { hashes_.clear(); }
 
  private:
@@ -46,7 +48,7 @@ class NameIndex {
   // tells apart names that NamesEqual finds equal.
   static std::uint64_t Hash(std::string_view name);
 
-  std::vector<std::uint64_t> hashes_;  // one per item, in item order
+  std::vector<std::uint64_t, platform::LargePageAllocator<std::uint64_t>> hashes_;  // one per item, in item order
 };
 
 }  // namespace config

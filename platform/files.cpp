@@ -97,8 +97,21 @@ bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
   return true;
 }
 
-// Reads from the descriptor's current offset to the end.
-bool ReadAll(int fd, std::string& content) {
+// Reads from the descriptor's current offset to the end, the first expected
+// bytes (the size it had when looked at) straight into content, the rest
+// through a buffer.
+bool ReadAll(int fd, std::string& content, std::size_t expected = 0) {
+  content.resize(expected);
+  for (std::size_t done = 0; done < expected;) {
+    const ssize_t got = System().read(fd, content.data() + done, expected - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) {
+      content.resize(done);
+      return true;
+    }
+    done += static_cast<std::size_t>(got);
+  }
   char buffer[65536];
   for (;;) {
     const ssize_t got = System().read(fd, buffer, sizeof buffer);
@@ -439,8 +452,7 @@ class ClaimedLeftover {
   std::optional<std::string> read() const {
     if (static_cast<std::uint64_t>(status_.st_size) > leftovers::kMaxCopyBytes) return std::nullopt;
     std::string content;
-    content.reserve(static_cast<std::size_t>(status_.st_size));
-    if (!ReadAll(fd_.get(), content)) return std::nullopt;
+    if (!ReadAll(fd_.get(), content, static_cast<std::size_t>(status_.st_size))) return std::nullopt;
     return content;
   }
   // Removes the name while the lock is still held.
@@ -724,7 +736,7 @@ std::string ReadWholeFile(const std::string& name) {
   std::string content;
   content.reserve(static_cast<std::size_t>(status.st_size));
   PreferLargePages(content.data(), content.capacity());
-  if (!ReadAll(fd.get(), content)) throw EFOpenError(name);
+  if (!ReadAll(fd.get(), content, static_cast<std::size_t>(status.st_size))) throw EFOpenError(name);
   return content;
 }
 

@@ -9,9 +9,9 @@ namespace platform {
 void PreferLargePages(void* data, std::size_t size) {
 #ifdef MADV_HUGEPAGE
   // Large pages are 2 MB; only whole ones inside the buffer can be asked for,
-  // and below a few of them the faults saved do not matter.
+  // and a buffer of two holds at least one wherever it starts.
   constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-  if (size < 4 * kLargePage) return;
+  if (size < 2 * kLargePage) return;
   const auto start = reinterpret_cast<std::uintptr_t>(data);
   const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
   const std::uintptr_t end = (start + size) & ~(kLargePage - 1);

@@ -655,5 +655,35 @@ TEST(ReadWholeFileFailure, AnyFailureIsTheOpenError) {
   }
 }
 
+// Reads come back short (4 KB at most), and the file grows after its size was
+// looked at: every byte is still read, in order.
+TEST(ReadWholeFileFailure, ShortReadsAndAFileThatGrowsWhileReadGiveTheWholeText) {
+  class GrowingFile : public FaultyCalls {
+   public:
+    std::string path;
+    std::string added;
+    ssize_t read(int fd, void* buffer, std::size_t size) override {
+      if (!added.empty()) {
+        const int appender = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        EXPECT_EQ(::write(appender, added.data(), added.size()), static_cast<ssize_t>(added.size()));
+        ::close(appender);
+        added.clear();
+      }
+      return FaultyCalls::read(fd, buffer, size);
+    }
+  };
+  TempDir folder;
+  std::string text;
+  for (int line = 0; text.size() < 30000; ++line)
+    text += "key" + std::to_string(line) + "=" + std::to_string(line) + "\r\n";
+  const std::string name = folder / "growing.cfg";
+  WriteBytes(name, text);
+  GrowingFile calls;
+  calls.path = name;
+  calls.added = std::string(70000, 'g');
+  ScopedSystemCalls use(calls);
+  EXPECT_EQ(ReadWholeFile(name), text + std::string(70000, 'g'));
+}
+
 }  // namespace
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +63,16 @@ TEST(PreferLargePages, LeavesASmallBufferAlone) {
   buffer.reserve(kLargePage + kLargePage / 2);
   platform::PreferLargePages(buffer.data(), buffer.capacity());
   EXPECT_EQ(FlagsAt(buffer.data() + kLargePage / 2).find(" hg "), std::string::npos);
+}
+
+// A list that grows: each buffer it moves into was asked for before the move.
+TEST(PreferLargePages, ListsGrowIntoAskedForBuffers) {
+  if (!KernelTakesLargePageRequests()) GTEST_SKIP() << "the kernel takes no large-page requests here";
+  std::vector<std::uint64_t, platform::LargePageAllocator<std::uint64_t>> items;
+  for (std::uint64_t item = 0; item < 4 * kLargePage / sizeof item; ++item) items.push_back(item);
+  const char* last = reinterpret_cast<const char*>(items.data() + items.size() - 1);
+  EXPECT_NE(FlagsAt(last - kLargePage).find(" hg "), std::string::npos) << FlagsAt(last - kLargePage);
+  EXPECT_EQ(items[12345], 12345u);
 }
 
 }  // namespace
