@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QStyleFactory>
 
 #include <optional>
 
@@ -10,6 +9,7 @@
 #include "design/window.h"
 #include "platform/font_faces.h"
 #include "qt/controls.h"
+#include "qt/window_style.h"
 
 namespace qt {
 namespace {
@@ -29,9 +29,7 @@ QFont& DesktopFont() {
 
 void ConfigureApplication() {
   DesktopFont() = QApplication::font();
-  // Fusion draws a group box's caption above its frame; the Windows style draws
-  // it on the frame line, which the fixed layout of the window expects.
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+  QApplication::setStyle(new WindowStyle);
   const QString windowFont = Utf8(design::kWindow.fontName);
   // fontconfig knows no alias for the design font: without one of ours every
   // caption would be set in whatever face it offers first.

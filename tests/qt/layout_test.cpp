@@ -19,6 +19,7 @@
 
 #include "design/text_rules.h"
 #include "qt/radio_group.h"
+#include "qt/window_style.h"
 #include "qt/up_down.h"
 #include "window_test_support.h"
 
@@ -181,7 +182,9 @@ TEST(MainWindowLayout, StaysAtItsDesignPlaceWhenShownWithoutOne) {
 
 TEST(MainWindowLayout, LooksLikeTheDesign) {
   qt::TMainForm form;
-  EXPECT_EQ(QApplication::style()->name(), QStringLiteral("windows"));
+  const auto* style = dynamic_cast<const qt::WindowStyle*>(QApplication::style());
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(style->baseStyle()->name(), QStringLiteral("fusion"));
   EXPECT_EQ(form.palette().color(QPalette::Window), form.palette().color(QPalette::Button));
   const QFontInfo font(form.font());
   EXPECT_EQ(font.family().toStdString(), "IPAPGothic");
