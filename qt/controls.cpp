@@ -38,10 +38,18 @@ class LabelAdapter final : public ControlAdapter {
     return new QLabel(Utf8(part.caption), parent);
   }
   // A label sizes itself to its caption; where the substitute font sets a
-  // caption wider than the design allows, it grows rather than cuts it.
+  // caption wider than the design allows, it grows rather than cuts it. The
+  // caption's own width (one line, no margins or frame) is what the label's
+  // size hint would give, without the text layout that costs as much again.
   void Place(QWidget* widget, const design::Component& part) const override {
     const design::Bounds& bounds = part.bounds;
-    const int width = part.caption.empty() ? bounds.width : std::max(bounds.width, widget->sizeHint().width());
+    int width = bounds.width;
+    if (!part.caption.empty()) {
+      const auto* label = static_cast<const QLabel*>(widget);
+      const QMargins margins = label->contentsMargins();
+      const double caption = QFontMetricsF(label->font()).horizontalAdvance(label->text());
+      width = std::max(width, static_cast<int>(std::ceil(caption)) + margins.left() + margins.right());
+    }
     widget->setGeometry(bounds.left, bounds.top, width, bounds.height);
   }
 };

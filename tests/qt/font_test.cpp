@@ -152,6 +152,11 @@ TEST(WindowFont, EveryTextFitsItsControl) {
       if (caption.isEmpty()) continue;
       EXPECT_LE(QFontMetrics(widget->font()).horizontalAdvance(caption), CaptionRoom(widget))
           << widget->objectName().toStdString() << " cuts \"" << caption.toStdString() << "\"";
+      // A label is as wide as it asks to be at least, so that it draws its
+      // caption as laid out, with nothing elided.
+      if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+      }
     }
   }
   const std::vector<Spinner> spinners = Spinners(form);
