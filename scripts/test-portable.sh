@@ -9,7 +9,8 @@
 #   - no library outside the bundle is loaded but the allowed system ones
 #     (the running window's mapped files and the loader's own log);
 #   - the state file lands beside the executable, and in the per-user folder
-#     when the bundle's folder is read-only, for both programs.
+#     when the bundle's folder is read-only, for both programs;
+#   - the menu entry scripts add and remove exactly their files.
 # The window is looked at from the host (xwininfo, import) through the X
 # server's abstract socket, so the chroot needs no X tools; the screenshot goes
 # to build/portable-window.png.
@@ -18,13 +19,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [[ $(id -u) == 0 ]] || { echo "test-portable.sh: run as root (debootstrap, chroot, mounts)" >&2; exit 2; }
 
-for tool in debootstrap xwininfo import; do
+for tool in debootstrap xwininfo import desktop-file-validate; do
   command -v "$tool" >/dev/null || missing_tools+=("$tool")
 done
 if [[ -n ${missing_tools+x} ]]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get -o DPkg::Lock::Timeout=600 update -qq
-  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends debootstrap x11-utils imagemagick
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends debootstrap x11-utils imagemagick desktop-file-utils
 fi
 
 version=$(dpkg-parsechangelog -S Version)
@@ -201,7 +202,22 @@ for mode in display headless; do
   cat "$root/tmp/ld-$mode".* | sed -n 's/.*calling init: //p' | check_libraries "the loader's log of command-line mode ($mode)"
 done
 
-# 3. A read-only bundle: both programs take the per-user state file.
+# 3. The menu entry: added with this folder's path, and taken out again.
+entry=/home/taro/.local/share/applications/org.ferrowick.configeditor.desktop
+as_taro "$bundle/install-menu-entry.sh" >/dev/null
+icons=$(cd "$root/home/taro/.local/share/icons" 2>/dev/null && find . -type f | sort | tr '\n' ' ')
+if grep -qx "Exec=\"$bundle/ferrowick-config\"" "$root$entry" 2>/dev/null &&
+  desktop-file-validate "$root$entry" && [[ $(wc -w <<<"$icons") == 8 ]]; then
+  pass "install-menu-entry.sh adds a valid entry starting $bundle/ferrowick-config and 8 icons"
+else
+  fail "install-menu-entry.sh: entry $(grep '^Exec=' "$root$entry" 2>/dev/null), icons: $icons"
+fi
+as_taro "$bundle/uninstall-menu-entry.sh" >/dev/null
+left=$(find "$root/home/taro/.local/share" -type f | sed "s|^$root||")
+[[ -z $left ]] && pass "uninstall-menu-entry.sh takes them all out again" ||
+  fail "uninstall-menu-entry.sh leaves: $left"
+
+# 4. A read-only bundle: both programs take the per-user state file.
 rm -f "$root$bundle/ferrowick-config.ini"
 chmod a-w "$root$bundle"
 per_user=/home/taro/.config/ferrowick-config/ferrowick-config.ini
