@@ -27,4 +27,14 @@ std::optional<InstalledFace> FindInstalledFace(std::string_view name);
 // installed fonts, without asking the font configuration for a list.
 std::optional<InstalledFace> FirstInstalledFace(std::span<const std::string_view> names);
 
+// For a copy that carries its own fonts (the portable download): the faces in
+// fontsFolder join the installed ones for every look-up in this process, the
+// toolkit's included, since all of them ask the same fontconfig. Where the
+// system has no font configuration at all (no fonts.conf), the file
+// fallbackConfiguration stands in for it; otherwise that file is not read.
+// Nothing goes into the environment, so programs started from here see the
+// system as it is. Call it before anything asks for a font: a toolkit lists
+// the fonts once. False when the folder could not be added.
+bool AddApplicationFonts(const std::string& fontsFolder, const std::string& fallbackConfiguration);
+
 }  // namespace platform

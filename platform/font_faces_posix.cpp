@@ -81,4 +81,23 @@ std::optional<InstalledFace> FirstInstalledFace(std::span<const std::string_view
   return std::nullopt;
 }
 
+bool AddApplicationFonts(const std::string& fontsFolder, const std::string& fallbackConfiguration) {
+  // fontconfig names its configuration file only when one exists (the
+  // system's, or the one FONTCONFIG_FILE names). Asked through a fresh
+  // configuration, it loads nothing yet: asked through the current one, it
+  // would first load the default, which without a file prints an error on
+  // every start and scans a built-in list of folders.
+  if (FcConfig* config = FcConfigCreate()) {
+    if (FcChar8* systemFile = FcConfigGetFilename(config, nullptr)) {
+      FcStrFree(systemFile);
+    } else if (FcConfigParseAndLoad(config, Bytes(fallbackConfiguration), FcTrue) == FcTrue &&
+               FcConfigBuildFonts(config) == FcTrue) {
+      FcConfigSetCurrent(config);  // takes a reference of its own
+    }
+    FcConfigDestroy(config);
+  }
+  if (FcInit() == FcFalse) return false;
+  return FcConfigAppFontAddDir(nullptr, Bytes(fontsFolder)) == FcTrue;
+}
+
 }  // namespace platform

@@ -1,10 +1,12 @@
 #include "platform/user_folders.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 #include "platform/system_calls.h"
 
@@ -37,6 +39,34 @@ void CreateFolders(const std::string& folder) {
     if (!level.empty() && level.back() != '/' && System().mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return;
     if (end == std::string::npos) return;
   }
+}
+
+bool FolderTakesNewFiles(const std::string& folder) {
+  // Creating a file is the only answer that holds for every reason a folder
+  // may refuse one: its mode, an ACL, a read-only mount, a share's rules.
+  // access(2) would miss some of them. An unnamed file leaves nothing behind
+  // even if the process dies at once.
+  const std::string place = folder.empty() ? std::string(".") : folder;
+  int fd = System().open(place.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    System().close(fd);
+    return true;
+  }
+  // Only a file system without unnamed files gets a named one; any other
+  // error is the folder's answer.
+  if (errno != EOPNOTSUPP && errno != EISDIR) return false;
+  const std::string stem = folder + ".ferrowick-config-" + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string probe = stem + std::to_string(attempt) + ".tmp";
+    fd = System().open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      System().close(fd);
+      System().unlink(probe.c_str());
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 }  // namespace platform

@@ -28,8 +28,9 @@ void CreateFolders(const std::string& folder);
 // page; empty when it is unknown or the code page cannot name it exactly.
 std::string RoamingAppDataFolder();
 
-// Windows: true when a new file can be created in folder, given with its final
-// separator (one is created there and removed at once).
+// True when a new file can be created in folder, given with its final
+// separator (one is created there and removed at once; on Linux one without a
+// name where the file system allows, so none is ever seen).
 bool FolderTakesNewFiles(const std::string& folder);
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include "qt/error_box.h"
 #include "qt/application_setup.h"
 #include "qt/signal_loop.h"
+#include "platform/font_faces.h"
 #include "platform/process.h"
 #include "qt/application.h"
 #include "qt/main_window.h"
@@ -76,6 +77,13 @@ int RunEditor(int argc, char** argv, app::TerminationSignals& terminationSignals
     std::fprintf(stderr, "%s: %s\n", programName.c_str(), display.failure->c_str());
     return 1;
   }
+
+#ifdef FERROWICK_PORTABLE
+  // The portable download carries a Japanese face for systems without one, in
+  // fonts/ beside the programs: fontconfig learns of it before Qt lists fonts.
+  const std::string folder = executable.substr(0, executable.size() - programName.size());
+  platform::AddApplicationFonts(folder + "fonts", folder + "fonts/fonts.conf");
+#endif
 
   // Qt sees the program's name only, so it never takes one of its own options
   // out of the player name.

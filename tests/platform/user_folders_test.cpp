@@ -1,7 +1,11 @@
 #include "platform/user_folders.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "platform/system_calls.h"
 
 namespace platform {
 
@@ -66,6 +71,72 @@ TEST(CreateFolders, StopsQuietlyBelowAFile) {
   CreateFolders(folder / "file/sub");
 
   EXPECT_EQ(folder.entries(), (std::set<std::string>{"file"}));
+}
+
+// Answers opens inside one folder as a file system would that lacks unnamed
+// files (unnamedError for O_TMPFILE) or takes no new ones (namedError).
+class FolderCalls : public SystemCalls {
+ public:
+  FolderCalls(std::string folder, int unnamedError, int namedError)
+      : folder_(std::move(folder)), unnamedError_(unnamedError), namedError_(namedError) {}
+  int open(const char* path, int flags, mode_t mode) override {
+    const std::string name(path);
+    if (name.rfind(folder_, 0) == 0) {
+      const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+      if (unnamed) ++unnamedOpens;
+      if (const int error = unnamed ? unnamedError_ : namedError_; error != 0) {
+        errno = error;
+        return -1;
+      }
+    }
+    return SystemCalls::open(path, flags, mode);
+  }
+  int unnamedOpens = 0;
+
+ private:
+  std::string folder_;
+  int unnamedError_;
+  int namedError_;
+};
+
+TEST(FolderTakesNewFiles, AnswersWhatCreatingAFileThereAnswersAndLeavesNothingBehind) {
+  const struct {
+    const char* behaviour;
+    int unnamedError;
+    int namedError;
+    bool expected;
+  } cases[] = {
+      {"a writable folder takes them", 0, 0, true},
+      {"a read-only mount takes none", EROFS, EROFS, false},
+      {"a folder the user may not write takes none", EACCES, EACCES, false},
+      {"without unnamed files a named one is tried", EOPNOTSUPP, 0, true},
+      {"an old kernel's refusal of unnamed files counts the same", EISDIR, 0, true},
+      {"the named one refused too means no", EOPNOTSUPP, EACCES, false},
+  };
+  for (const auto& c : cases) {
+    test_support::TempDir folder;
+    const std::string path = folder.path() + "/";
+    FolderCalls calls(path, c.unnamedError, c.namedError);
+    {
+      ScopedSystemCalls use(calls);
+      EXPECT_EQ(FolderTakesNewFiles(path), c.expected) << c.behaviour;
+    }
+    EXPECT_EQ(calls.unnamedOpens, 1) << c.behaviour;
+    EXPECT_EQ(folder.entries(), std::set<std::string>{}) << c.behaviour;
+  }
+}
+
+TEST(FolderTakesNewFiles, AMissingFolderTakesNone) {
+  test_support::TempDir folder;
+  EXPECT_FALSE(FolderTakesNewFiles(folder / "gone/"));
+  EXPECT_TRUE(FolderTakesNewFiles(folder.path() + "/"));
+}
+
+TEST(FolderTakesNewFiles, AFolderWithoutWriteRightsTakesNoneExceptForRoot) {
+  test_support::TempDir folder;
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+  EXPECT_EQ(FolderTakesNewFiles(folder.path() + "/"), ::geteuid() == 0);
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0700), 0);
 }
 
 }  // namespace

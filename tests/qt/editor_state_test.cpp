@@ -4,9 +4,11 @@
 
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <climits>
 #include <optional>
 #include <set>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
+#include "platform/system_calls.h"
 #include "common/temp_dir.h"
 #include "common/scoped_env.h"
 #include "qt/main_window.h"
@@ -106,10 +109,84 @@ TEST(EditorStateFile, NoHomeFolderAnywhereGivesNoPlaceInsteadOfTheSystemRoot) {
   }
 }
 
+// Refuses every new file in one folder, as a read-only mount does.
+class ReadOnlyFolderCalls : public platform::SystemCalls {
+ public:
+  explicit ReadOnlyFolderCalls(std::string folder) : folder_(std::move(folder)) {}
+  int open(const char* path, int flags, mode_t mode) override {
+    if (std::string(path).rfind(folder_, 0) == 0 && (flags & (O_CREAT | O_TMPFILE)) != 0) {
+      errno = EROFS;
+      return -1;
+    }
+    return SystemCalls::open(path, flags, mode);
+  }
+
+ private:
+  std::string folder_;
+};
+
+TEST(EditorStateFile, PortableDownloadKeepsItBesideWhereItCanElseInTheUsersConfigurationFolder) {
+  const ScopedEnv home("HOME", "/home/taro");
+  const ScopedEnv xdg("XDG_CONFIG_HOME", "/srv/conf");
+  const std::string perUser = "/srv/conf/ferrowick-config/ferrowick-config.ini";
+  const struct {
+    const char* behaviour;
+    bool readOnly;
+    bool fileBeside;
+    bool expectBeside;
+  } cases[] = {
+      {"a writable folder keeps it beside", false, false, true},
+      {"a writable folder keeps an existing one beside", false, true, true},
+      {"a read-only folder sends it to the per-user place", true, false, false},
+      {"a read-only folder keeps one already there beside", true, true, true},
+  };
+  for (const auto& c : cases) {
+    TempDir folder;
+    const std::string executable = folder / "ferrowick-config";
+    if (c.fileBeside) WriteBytes(folder / "ferrowick-config.ini", "");
+    ReadOnlyFolderCalls calls(folder.path() + "/");
+    std::optional<std::string> chosen;
+    if (c.readOnly) {
+      platform::ScopedSystemCalls use(calls);
+      chosen = app::EditorStateFile(app::StateLocation::BesideExecutableElseConfigHome, executable);
+    } else {
+      chosen = app::EditorStateFile(app::StateLocation::BesideExecutableElseConfigHome, executable);
+    }
+    EXPECT_EQ(chosen, c.expectBeside ? folder / "ferrowick-config.ini" : perUser) << c.behaviour;
+    EXPECT_EQ(folder.entries(), c.fileBeside ? std::set<std::string>{"ferrowick-config.ini"} : std::set<std::string>{})
+        << c.behaviour << ": choosing creates nothing";
+  }
+}
+
+// With neither a writable folder nor a per-user place, the copy's own folder
+// is named, so that saving there says why it cannot.
+TEST(EditorStateFile, PortableDownloadWithoutAnyPerUserPlaceNamesTheFileBeside) {
+  if (::getuid() != 0) GTEST_SKIP() << "taking on a user id without a password entry needs root";
+  TempDir folder;
+  const std::string executable = folder / "ferrowick-config";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+    if (::setuid(54321) != 0) ::_exit(3);
+    ReadOnlyFolderCalls calls(folder.path() + "/");
+    platform::ScopedSystemCalls use(calls);
+    const auto chosen = app::EditorStateFile(app::StateLocation::BesideExecutableElseConfigHome, executable);
+    ::_exit(chosen == folder / "ferrowick-config.ini" ? 0 : 1);
+  }
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
 TEST(EditorStateFile, FollowsTheRuleThisBuildWasConfiguredFor) {
   const ScopedEnv xdg("XDG_CONFIG_HOME", "/srv/conf");
 #ifdef FERROWICK_STATE_IN_CONFIG_HOME
   EXPECT_EQ(app::EditorStateFile(), "/srv/conf/ferrowick-config/ferrowick-config.ini");
+#elif defined(FERROWICK_STATE_BESIDE_ELSE_CONFIG_HOME)
+  // The suite's own folder in the build tree takes new files.
+  EXPECT_EQ(app::kStateLocation, app::StateLocation::BesideExecutableElseConfigHome);
+  EXPECT_EQ(app::EditorStateFile(), RunningExecutable() + ".ini");
 #else
   EXPECT_EQ(app::EditorStateFile(), RunningExecutable() + ".ini");
 #endif
@@ -228,6 +305,19 @@ TEST_F(EditorStateTest, SaveInConfigurationFolderCreatesTheMissingFoldersPrivate
   form.move(5, 6);
   Save(nested, app::StateLocation::ConfigHome);
   EXPECT_EQ(ReadBytes(nested), "[MainForm]\r\nLeft=5\r\nTop=6\r\n\r\n[Settings]\r\nFilename=a.cfg\r\n\r\n");
+}
+
+TEST_F(EditorStateTest, PortableDownloadCreatesTheFolderOnlyForThePerUserPlace) {
+  const std::string nested = folder / "config/ferrowick-config/ferrowick-config.ini";
+  form.move(100, 100);
+  form.OpenDialog.FileName = "a.cfg";
+
+  Save(nested, app::StateLocation::BesideExecutableElseConfigHome);
+
+  EXPECT_EQ(ReadBytes(nested), "[MainForm]\r\nLeft=100\r\nTop=100\r\n\r\n[Settings]\r\nFilename=a.cfg\r\n\r\n");
+  // Beside the running executable its folder exists: nothing is made there.
+  EXPECT_EQ(app::Location(RunningExecutable() + ".ini", app::StateLocation::BesideExecutableElseConfigHome).createFolder,
+            nullptr);
 }
 
 TEST_F(EditorStateTest, SaveInConfigurationFolderThatCannotBeMadeFailsWithCreateError) {
