@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config dpkg-dev binutils patchelf
   qt6-base-dev libgl-dev libfontconfig-dev libx11-dev libxcursor1
-  fonts-ipafont-gothic qt6-translations-l10n
+  fonts-ipafont-gothic qt6-translations-l10n icu-devtools
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -88,6 +88,33 @@ bundled[libXcursor.so.1]=${roots[-1]}
 for soname in "${!bundled[@]}"; do
   install -m 644 "${bundled[$soname]}" "$stage/lib/$soname"
 done
+
+# ICU's data library is 30 MB, most of it names of languages, currencies and
+# time zones in every language, break dictionaries and converters, which the
+# editor never asks for: Qt asks ICU only to collate (the open dialog sorts
+# names) and for case and IDNA rules. The bundled one holds the root collation
+# and the property and normalisation data, under the same name and symbol.
+icu_data=$(cd "$stage/lib" && ls libicudata.so.* 2>/dev/null || true)
+if [[ -n $icu_data ]]; then
+  icu_version=${icu_data#libicudata.so.}
+  icu_work=$(mktemp -d)
+  objcopy -O binary --only-section=.rodata "${bundled[$icu_data]}" "$icu_work/full.dat"
+  # The section holds the data alone, from its first byte, for as long as the symbol says.
+  read -r icu_offset icu_size < <(readelf -Ws --dyn-syms "${bundled[$icu_data]}" |
+    awk -v s="icudt${icu_version}_dat" '$8 == s {print $2, $3; exit}')
+  rodata=$(readelf -SW "${bundled[$icu_data]}" | awk '$2 == ".rodata" {print $4; exit}')
+  tail -c +$((0x$icu_offset - 0x$rodata + 1)) "$icu_work/full.dat" | head -c $((icu_size)) \
+    >"$icu_work/icudt${icu_version}l.dat"
+  icupkg -l "$icu_work/icudt${icu_version}l.dat" |
+    grep -vE '^(root|pool|res_index)\.res$|^coll/(root|res_index)\.res$|^coll/ucadata\.icu$|^[^/]*\.(icu|nrm|spp|cfu)$' \
+      >"$icu_work/unused.txt"
+  mkdir "$icu_work/kept"
+  icupkg -r "$icu_work/unused.txt" "$icu_work/icudt${icu_version}l.dat" "$icu_work/kept/icudt${icu_version}l.dat"
+  (cd "$icu_work/kept" && genccode -a gcc -e "icudt$icu_version" "icudt${icu_version}l.dat" >/dev/null)
+  gcc -c "$icu_work/kept/icudt${icu_version}l_dat.S" -o "$icu_work/data.o"
+  gcc -shared -nostdlib -Wl,-soname,"$icu_data" -Wl,-z,noexecstack -o "$stage/lib/$icu_data" "$icu_work/data.o"
+  rm -rf "$icu_work"
+fi
 
 # Each bundled file looks for its libraries in lib/ first: the run path of an
 # executable serves only the libraries it names itself, so every library
