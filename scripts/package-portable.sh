@@ -18,15 +18,8 @@ packages=(
   qt6-base-dev libgl-dev libfontconfig-dev libx11-dev libxcursor1
   fonts-ipafont-gothic qt6-translations-l10n icu-devtools
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get -o DPkg::Lock::Timeout=600 update -qq
-  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/install-missing.sh"
+install_missing "${packages[@]}"
 
 version=$(dpkg-parsechangelog -S Version)
 name="ferrowick-config-$version-linux-x86_64"

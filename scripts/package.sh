@@ -11,15 +11,8 @@ cd "$(dirname "$0")/.."
 # needs its own tools besides.
 bash scripts/setup.sh
 tools=(debhelper dpkg-dev fakeroot lintian)
-missing=()
-for p in "${tools[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get -o DPkg::Lock::Timeout=600 update -qq
-  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/install-missing.sh"
+install_missing "${tools[@]}"
 
 # dpkg-buildpackage works inside debian/ and writes the packages beside the
 # source folder: build from a copy, so the checkout and its parent stay as
