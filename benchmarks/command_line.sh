@@ -77,7 +77,7 @@ floor=("$build/rewrite_floor" "$large/config.cfg")
 floorLargePages=(env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "${floor[@]}")
 
 if command -v hyperfine >/dev/null && command -v eatmydata >/dev/null; then
-  hyperfine -N --warmup 1 --runs 10 --prepare "${restore[*]}" --export-csv "$work/large.csv" \
+  hyperfine -N --warmup 3 --runs 30 --prepare "${restore[*]}" --export-csv "$work/large.csv" \
     -n editor "eatmydata ${editor[*]}" -n floor "eatmydata ${floor[*]}" \
     -n floor-large-pages "eatmydata ${floorLargePages[*]}" >/dev/null 2>&1
   awk -F, 'NR > 1 { wall[$1] = $4 * 1000; cpu[$1] = ($5 + $6) * 1000 }
