@@ -14,12 +14,6 @@
 namespace qt {
 namespace {
 
-// The stand-in ConfigureApplication chose for the window font, if one is installed.
-std::optional<platform::InstalledFace>& ChosenWindowFont() {
-  static std::optional<platform::InstalledFace> face;
-  return face;
-}
-
 QFont& DesktopFont() {
   static QFont font;
   return font;
@@ -33,7 +27,7 @@ void ConfigureApplication() {
   const QString windowFont = Utf8(design::kWindow.fontName);
   // fontconfig knows no alias for the design font: without one of ours every
   // caption would be set in whatever face it offers first.
-  const auto& chosen = ChosenWindowFont() = platform::FirstInstalledFace(design::kWindowFontStandIns);
+  const auto chosen = platform::FirstInstalledFace(design::kWindowFontStandIns);
   if (chosen) {
     QStringList names;  // every name of the face: Qt knows it by the locale's one
     for (const std::string& name : chosen->names) names.append(QString::fromStdString(name));
@@ -49,8 +43,6 @@ void ConfigureApplication() {
 }
 
 QFont SystemDialogFont() { return DesktopFont(); }
-
-bool WindowFontCoversJapanese() { return ChosenWindowFont() && ChosenWindowFont()->coversJapanese; }
 
 Application& Application::Instance() {
   static Application application;

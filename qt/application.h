@@ -16,11 +16,6 @@ void ConfigureApplication();
 // dialog speaks in it, as the system's message box does on Windows.
 QFont SystemDialogFont();
 
-// Whether the face ConfigureApplication chose for the window font (the first
-// installed of design::kWindowFontStandIns) has Japanese glyphs: only then may
-// the window's fixed texts do without fallback fonts.
-bool WindowFontCoversJapanese();
-
 class Application {
  public:
   static Application& Instance();

@@ -65,13 +65,6 @@ TMainForm::TMainForm(QWidget* parent)
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);
-  // A Japanese window font covers every fixed text of the window, so the
-  // controls need no fallback fonts, whose lookup is a large part of start-up.
-  // Only the name field, which shows whatever the user or a file puts there,
-  // keeps them; without a Japanese face every control keeps them.
-  QFont windowFont = font();
-  if (qt::WindowFontCoversJapanese()) windowFont.setStyleStrategy(QFont::NoFontMerging);
-  setFont(windowFont);
   CreateControls();
   // Once every event loop, nested ones included, has handled all that was
   // pending: the hint of the control under the pointer. Over a label, a frame

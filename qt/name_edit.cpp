@@ -29,11 +29,6 @@ class NameValidator : public QValidator {
 NameEdit::NameEdit(int maxBytes, QWidget* parent) : QLineEdit(parent), field_(static_cast<std::size_t>(maxBytes)) {
   setValidator(new NameValidator(field_, this));
   connect(this, &QLineEdit::textChanged, this, &NameEdit::Hold);
-  // A name may hold characters the window font lacks: unlike the window's
-  // fixed texts, it falls back to other fonts for them.
-  QFont merging = font();
-  merging.setStyleStrategy(QFont::PreferDefault);
-  setFont(merging);
 }
 
 void NameEdit::SetBytes(std::string_view bytes) {

@@ -83,6 +83,12 @@ int CaptionRoom(const QWidget* widget) {
   return style->subElementRect(contents, &option, widget).width();
 }
 
+// Whether the window's face, the first stand-in installed, has Japanese glyphs.
+bool WindowFaceCoversJapanese() {
+  const auto face = platform::FirstInstalledFace(design::kWindowFontStandIns);
+  return face && face->coversJapanese;
+}
+
 TEST(WindowFont, IsTheFirstInstalledStandInForTheDesignFont) {
   ASSERT_TRUE(expectedFace.has_value()) << "the suite runs only with the face it expects";
   const auto chosen = platform::FirstInstalledFace(design::kWindowFontStandIns);
@@ -146,7 +152,7 @@ int ScrolledAway(QLineEdit* edit, const QString& text) {
 // where no Japanese face is installed.
 TEST(WindowFont, EveryTextFitsItsControl) {
   qt::TMainForm form;
-  if (qt::WindowFontCoversJapanese()) {
+  if (WindowFaceCoversJapanese()) {
     for (const QWidget* widget : form.findChildren<QWidget*>()) {
       const QString caption = CaptionOf(widget);
       if (caption.isEmpty()) continue;
@@ -191,23 +197,26 @@ TEST(WindowFont, SpinnerDigitsAreNarrowedNoFurtherThanTheirWidestValueNeeds) {
   }
 }
 
+// Every text may fall back to other fonts for a character the window's face
+// lacks, so none is ever drawn as a box; with a Japanese face the fixed texts
+// never need to, as the face itself has every glyph of them.
 TEST(WindowFont, CaptionsAreSetInAFaceThatHasEveryGlyphOrMayFallBack) {
   qt::TMainForm form;
-  if (!qt::WindowFontCoversJapanese()) {
-    // No Japanese face at all: nothing may shut out the fonts that have the glyphs.
+  for (const QWidget* widget : form.findChildren<QWidget*>()) {
+    EXPECT_FALSE(widget->font().styleStrategy() & QFont::NoFontMerging) << widget->objectName().toStdString();
+  }
+  if (!WindowFaceCoversJapanese()) {
     EXPECT_TRUE(ExpectedFace().isEmpty() ||
                 !QFontDatabase::writingSystems(ExpectedFace()).contains(QFontDatabase::Japanese));
-    for (const QWidget* widget : form.findChildren<QWidget*>()) {
-      EXPECT_FALSE(widget->font().styleStrategy() & QFont::NoFontMerging) << widget->objectName().toStdString();
-    }
     return;
   }
   EXPECT_TRUE(QFontDatabase::writingSystems(QFontInfo(form.font()).family()).contains(QFontDatabase::Japanese));
   for (const QWidget* widget : form.findChildren<QWidget*>()) {
     const QString caption = CaptionOf(widget);
     if (caption.isEmpty()) continue;
-    // With fallback off, a character the face lacks would be drawn as a box.
-    const QFontMetrics metrics(widget->font());
+    QFont face = widget->font();
+    face.setStyleStrategy(QFont::NoFontMerging);
+    const QFontMetrics metrics(face);
     for (const char32_t character : caption.toUcs4()) {
       EXPECT_TRUE(metrics.inFontUcs4(character))
           << widget->objectName().toStdString() << " U+" << std::hex << static_cast<unsigned>(character);
@@ -224,8 +233,10 @@ TEST(WindowFont, TheNameFieldTakesCharactersTheWindowFaceLacksFromOtherFonts) {
   ASSERT_NE(name, nullptr);
   constexpr char32_t kGeorgianAn = 0x10D0;
   EXPECT_TRUE(QFontMetrics(name->font()).inFontUcs4(kGeorgianAn));
-  if (qt::WindowFontCoversJapanese()) {
-    EXPECT_FALSE(QFontMetrics(form.font()).inFontUcs4(kGeorgianAn)) << "the captions' face has it itself";
+  if (WindowFaceCoversJapanese()) {
+    QFont face = form.font();
+    face.setStyleStrategy(QFont::NoFontMerging);
+    EXPECT_FALSE(QFontMetrics(face).inFontUcs4(kGeorgianAn)) << "the window's face has it itself";
   }
 }
 

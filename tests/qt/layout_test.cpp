@@ -195,16 +195,6 @@ TEST(MainWindowLayout, LooksLikeTheDesign) {
   EXPECT_FALSE(hintLabel->wordWrap());
 }
 
-// Fixed texts come from the window font alone; the name field may show any
-// character and must still fall back to other fonts for those it lacks.
-TEST(MainWindowLayout, OnlyTheNameFieldFallsBackToOtherFonts) {
-  qt::TMainForm form;
-  for (const QWidget* widget : form.findChildren<QWidget*>()) {
-    const bool merges = !(widget->font().styleStrategy() & QFont::NoFontMerging);
-    EXPECT_EQ(merges, widget->objectName() == QStringLiteral("nameEdit")) << widget->objectName().toStdString();
-  }
-}
-
 TEST(MainWindowLayout, OnlyTheWriteButtonIsTheDefault) {
   qt::TMainForm form;
   EXPECT_TRUE(Child<QPushButton>(form, "SaveConfigFileButton")->isDefault());
