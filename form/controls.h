@@ -31,12 +31,14 @@ inline constexpr int kNarrowestStretch = 50;
 // Widths scale nearly in proportion, so the search first tries where the
 // widths measured so far say the value just fills the room, and the stretch
 // above it: twice at most, since each stretch tried costs a font of its own
-// and this settles it in most faces. Where rounding moved the boundary
+// and this settles it in most faces. A front end that knows the width before
+// its toolkit rounds it to whole pixels can tell that place better than whole
+// pixels do, and gives it as firstGuess (the first stretch tried after 100). Where rounding moved the boundary
 // further (glyph widths round to whole pixels, and a system may narrow a font
 // only in whole-pixel steps of its average width), halving finds it. The
 // last stretch measured is the one returned.
 template <typename Measure>
-int NumericStretch(Measure&& measure) {
+int NumericStretch(Measure&& measure, std::optional<int> firstGuess = std::nullopt) {
   int measured = 100;
   TextFit fit{};
   const auto fits = [&](int stretch) {
@@ -52,9 +54,12 @@ int NumericStretch(Measure&& measure) {
   int fitting = 0;
   int fittingNeeds = 0;
   for (int guesses = 0; guesses < 2 && wide - narrow > 1; ++guesses) {
-    const int guess = wideNeeds > fittingNeeds
-                          ? fitting + (fit.room - fittingNeeds) * (wide - fitting) / (wideNeeds - fittingNeeds)
-                          : narrow;
+    int guess = narrow;
+    if (guesses == 0 && firstGuess) {
+      guess = *firstGuess;
+    } else if (wideNeeds > fittingNeeds) {
+      guess = fitting + (fit.room - fittingNeeds) * (wide - fitting) / (wideNeeds - fittingNeeds);
+    }
     const int tried = std::clamp(guess, narrow + 1, wide - 1);
     if (!fits(tried)) {
       wide = tried;

@@ -102,12 +102,20 @@ void FitWidestValue(UpDown& upDown, QLineEdit& edit, const config::Setting& row)
     return font;
   };
   const int room = TextRoom(edit);
-  const int stretch = form::NumericStretch([&](int candidate) {
-    const QFontMetrics metrics(fontAt(candidate));
-    int needed = 0;
-    for (const QString& text : ends) needed = std::max(needed, metrics.horizontalAdvance(text));
-    return form::TextFit{needed, room};
-  });
+  // Widths are whole pixels once rounded: the value fills the room at the
+  // stretch where its unrounded width reaches half a pixel past it.
+  double width = 0;
+  for (const QString& text : ends) width = std::max(width, QFontMetricsF(edit.font()).horizontalAdvance(text));
+  const std::optional<int> firstGuess =
+      width > 0 ? std::optional<int>(static_cast<int>(std::floor((room + 0.5) * 100 / width))) : std::nullopt;
+  const int stretch = form::NumericStretch(
+      [&](int candidate) {
+        const QFontMetrics metrics(fontAt(candidate));
+        int needed = 0;
+        for (const QString& text : ends) needed = std::max(needed, metrics.horizontalAdvance(text));
+        return form::TextFit{needed, room};
+      },
+      firstGuess);
   if (stretch != 100) edit.setFont(fontAt(stretch));
 }
 

@@ -239,6 +239,43 @@ TEST(NumericStretch, NarrowsOnlyWhatDoesNotFitAndNoFurtherThanItNeeds) {
   }
 }
 
+// A first guess from unrounded widths saves fonts where it is right, and
+// changes no result where it is wrong, out of range, or not needed.
+TEST(NumericStretch, AFirstGuessIsTriedFirstAndNeverChangesTheResult) {
+  const auto proportional = [](int s) { return Proportional(33, 24, s); };
+  const struct {
+    const char* behaviour;
+    int firstGuess;
+    std::vector<int> measured;
+  } cases[] = {
+      {"right: the guess and the stretch above it", 72, {100, 72, 73, 72}},
+      {"too narrow: searched upwards as before", 60, {100, 60, 61, 70, 71, 85, 78, 74, 72, 73, 72}},
+      {"too wide: searched downwards as before", 90, {100, 90, 72, 73, 72}},
+      {"out of range: taken as the nearest stretch there is", 150, {100, 99, 72, 73, 72}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> measured;
+    const int stretch = form::NumericStretch(
+        [&](int s) {
+          measured.push_back(s);
+          return proportional(s);
+        },
+        c.firstGuess);
+    EXPECT_EQ(stretch, 72) << c.behaviour;
+    EXPECT_EQ(measured, c.measured) << c.behaviour;
+  }
+  std::vector<int> measured;
+  EXPECT_EQ(form::NumericStretch(
+                [&](int s) {
+                  measured.push_back(s);
+                  return Proportional(24, 25, s);
+                },
+                60),
+            100)
+      << "a value that fits is never narrowed";
+  EXPECT_EQ(measured, std::vector<int>{100});
+}
+
 TEST(UnattendedLines, NameTheDialogThatCannotBeShown) {
   EXPECT_EQ(form::UnattendedMessageLine("エラー", ".cfgファイル無指定"), "エラー: .cfgファイル無指定\n");
   EXPECT_EQ(form::UnattendedOpenDialogLine("Ferrowick-config", "offscreen"),
