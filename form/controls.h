@@ -33,12 +33,13 @@ inline constexpr int kNarrowestStretch = 50;
 // above it: twice at most, since each stretch tried costs a font of its own
 // and this settles it in most faces. A front end that knows the width before
 // its toolkit rounds it to whole pixels can tell that place better than whole
-// pixels do, and gives it as firstGuess (the first stretch tried after 100). Where rounding moved the boundary
+// pixels do, and gives it as firstGuess (the first stretch tried after 100;
+// 0 for none). Where rounding moved the boundary
 // further (glyph widths round to whole pixels, and a system may narrow a font
 // only in whole-pixel steps of its average width), halving finds it. The
 // last stretch measured is the one returned.
 template <typename Measure>
-int NumericStretch(Measure&& measure, std::optional<int> firstGuess = std::nullopt) {
+int NumericStretch(Measure&& measure, int firstGuess = 0) {
   int measured = 100;
   TextFit fit{};
   const auto fits = [&](int stretch) {
@@ -55,8 +56,8 @@ int NumericStretch(Measure&& measure, std::optional<int> firstGuess = std::nullo
   int fittingNeeds = 0;
   for (int guesses = 0; guesses < 2 && wide - narrow > 1; ++guesses) {
     int guess = narrow;
-    if (guesses == 0 && firstGuess) {
-      guess = *firstGuess;
+    if (guesses == 0 && firstGuess > 0) {
+      guess = firstGuess;
     } else if (wideNeeds > fittingNeeds) {
       guess = fitting + (fit.room - fittingNeeds) * (wide - fitting) / (wideNeeds - fittingNeeds);
     }

@@ -25,7 +25,7 @@ int HandOverToWindow(int argc, char** argv) {
   // Beside the executable (a portable copy, the build folder), else where an
   // install puts it, seen from the executable's folder.
   std::string failures;
-  for (const std::string place : {folder, folder + FERROWICK_WINDOW_FROM_BINARIES}) {
+  for (const std::string& place : {folder, folder + FERROWICK_WINDOW_FROM_BINARIES}) {
     const std::string window = place + "ferrowick-config-window";
     ::execv(window.c_str(), arguments.data());
     failures += (failures.empty() ? "" : "; ") + window + ": " + std::strerror(errno);

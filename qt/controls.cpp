@@ -106,8 +106,7 @@ void FitWidestValue(UpDown& upDown, QLineEdit& edit, const config::Setting& row)
   // stretch where its unrounded width reaches half a pixel past it.
   double width = 0;
   for (const QString& text : ends) width = std::max(width, QFontMetricsF(edit.font()).horizontalAdvance(text));
-  const std::optional<int> firstGuess =
-      width > 0 ? std::optional<int>(static_cast<int>(std::floor((room + 0.5) * 100 / width))) : std::nullopt;
+  const int firstGuess = width > 0 ? static_cast<int>(std::floor((room + 0.5) * 100 / width)) : 0;
   const int stretch = form::NumericStretch(
       [&](int candidate) {
         const QFontMetrics metrics(fontAt(candidate));
