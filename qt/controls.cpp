@@ -88,14 +88,9 @@ int TextRoom(const QLineEdit& edit) {
 // A stand-in face may have wider digits than the design face, and the edit
 // would cut the up-down's widest value: the edit's digits are then set
 // narrower, as far as form::NumericStretch finds they need. The widest value
-// is the wider of the range's ends as the edit shows them; the window puts
-// the design value in afterwards.
-void FitWidestValue(UpDown& upDown, QLineEdit& edit, const config::Setting& row) {
-  QStringList ends;
-  for (const std::int32_t end : {row.min, row.max}) {
-    upDown.SetPosition(end);
-    ends.append(edit.text());
-  }
+// is the wider of the range's ends as the edit shows them.
+void FitWidestValue(QLineEdit& edit, const config::Setting& row) {
+  const QStringList ends{UpDown::Text(row.min), UpDown::Text(row.max)};
   const auto fontAt = [&edit](int stretch) {
     QFont font = edit.font();
     if (stretch != 100) font.setStretch(stretch);
@@ -123,7 +118,7 @@ class UpDownAdapter final : public ControlAdapter {
   QWidget* Create(const design::Component& part, QWidget* parent, QWidget* before) const override {
     const config::Setting& row = SettingOf(part);
     auto* upDown = new UpDown(static_cast<QLineEdit*>(before), row.min, row.max, parent);
-    FitWidestValue(*upDown, *static_cast<QLineEdit*>(before), row);
+    FitWidestValue(*static_cast<QLineEdit*>(before), row);
     return upDown;
   }
   std::int32_t Value(const QWidget* widget) const override { return static_cast<const UpDown*>(widget)->Position(); }

@@ -51,11 +51,13 @@ int UpDown::Position() const {
 
 void UpDown::SetPosition(int position) {
   position_ = std::clamp(position, min_, max_);
-  associate_->setText(QLocale::system().toString(position_));
+  associate_->setText(Text(position_));
   // Like a text set from outside any edit: read from its start when the edit
   // is too narrow for it.
   associate_->setCursorPosition(0);
 }
+
+QString UpDown::Text(int position) { return QLocale::system().toString(position); }
 
 void UpDown::Step(int delta) { SetPosition(Position() + delta); }
 

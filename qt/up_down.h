@@ -23,6 +23,8 @@ class UpDown : public QWidget {
   int Position() const;
   // Clamped into Min..Max, then shown in the edit.
   void SetPosition(int position);
+  // A position as the edit shows it.
+  static QString Text(int position);
   // From the position read back from the edit; stops at Min and Max.
   void Step(int delta);
 
