@@ -23,5 +23,5 @@ int main(int argc, char** argv) {
   std::vector<char*> arguments{argv[0]};
   arguments.insert(arguments.end(), argv + 3, argv + argc);
   arguments.push_back(nullptr);
-  return qt::RunEditor(static_cast<int>(arguments.size()) - 1, arguments.data(), terminationSignals);
+  qt::RunEditor(static_cast<int>(arguments.size()) - 1, arguments.data(), terminationSignals);
 }

@@ -1,5 +1,12 @@
 #include "platform/process.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/codepage.h"
 #include "platform/path_syntax.h"
 
@@ -22,6 +29,14 @@ std::string& StartedAs() {
 std::string ExecutablePath() { return StartedAs().empty() ? path_syntax::SystemExecutablePath() : StartedAs(); }
 
 void RunAs(std::string executablePath) { StartedAs() = std::move(executablePath); }
+
+void EndProcess(int exitCode) {
+  std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_do_leak_check();
+#endif
+  std::_Exit(exitCode);
+}
 
 std::string_view FileNameOf(std::string_view path) {
   std::size_t start = 0;

@@ -38,6 +38,12 @@ std::vector<std::string> CommandLineArguments(int argc, const char* const* argv)
 // identifies a failing step in a report.
 std::uint32_t ImageOffset(const void* code);
 
+// Ends the process at once with exitCode: C stdio is flushed, nothing else is
+// taken down (no destructors, no exit handlers) and the system frees the rest.
+// For a process whose files are all written and closed. A sanitizer build runs
+// its leak check first, as a normal exit would.
+[[noreturn]] void EndProcess(int exitCode);
+
 enum class StartupShowState { Normal, Maximized, MinimizedNoActivate };
 
 // How the starting program asked the window to be shown (GetStartupInfoA on

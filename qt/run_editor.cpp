@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QClipboard>
 
 #include "startup/startup_sequence.h"
 #include "startup/unattended_run.h"
@@ -64,18 +65,18 @@ class QtFrontEnd final : public app::FrontEnd {
 
 }  // namespace
 
-int RunEditor(int argc, char** argv, app::TerminationSignals& terminationSignals) {
+void RunEditor(int argc, char** argv, app::TerminationSignals& terminationSignals) {
   const std::string executable = platform::ExecutablePath();
   const std::string programName(platform::FileNameOf(executable));
   const auto stateFile = app::EditorStateFile();
   if (!stateFile) {
     std::fprintf(stderr, "%s: %s\n", programName.c_str(), app::kNoStateFolderMessage);
-    return 1;
+    platform::EndProcess(1);
   }
   app::PreparedDisplay display = app::PrepareDisplay();
   if (display.failure) {
     std::fprintf(stderr, "%s: %s\n", programName.c_str(), display.failure->c_str());
-    return 1;
+    platform::EndProcess(1);
   }
 
 #ifdef FERROWICK_PORTABLE
@@ -90,13 +91,22 @@ int RunEditor(int argc, char** argv, app::TerminationSignals& terminationSignals
   static char fallbackName[] = "ferrowick-config";
   char* qtArgv[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
   int qtArgc = 1;
-  QApplication application(qtArgc, qtArgv);
+  std::optional<QApplication> application(std::in_place, qtArgc, qtArgv);
   display.probe.reset();  // Qt holds its own connection now
   EndRunOnSignal(terminationSignals);
   SetUpQtApplication();
 
   QtFrontEnd frontEnd(programName);
-  return app::RunStartupSequence(frontEnd, app::Location(*stateFile), app::PlayerNameArguments(argc, argv));
+  const int exitCode =
+      app::RunStartupSequence(frontEnd, app::Location(*stateFile), app::PlayerNameArguments(argc, argv));
+  // Every file is written and closed by now. The window and Qt are not taken
+  // apart piece by piece: the process ends and the system frees them at once.
+  // Only text this program holds on the clipboard or in the selection needs
+  // Qt's shutdown, which hands it to the desktop's clipboard manager so that
+  // it can still be pasted.
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard->ownsClipboard() || clipboard->ownsSelection()) application.reset();
+  platform::EndProcess(exitCode);
 }
 
 }  // namespace qt

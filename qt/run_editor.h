@@ -10,7 +10,7 @@ class TerminationSignals;
 namespace qt {
 
 // Runs the editor, its run ended by terminationSignals as by closing the
-// window; returns the process exit code.
-int RunEditor(int argc, char** argv, app::TerminationSignals& terminationSignals);
+// window, then ends the process with the run's exit code.
+[[noreturn]] void RunEditor(int argc, char** argv, app::TerminationSignals& terminationSignals);
 
 }  // namespace qt

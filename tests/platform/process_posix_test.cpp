@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/process.h"
@@ -46,6 +48,19 @@ TEST(ExecutablePath, NamesTheRunningExecutableWithoutProc) {
 }
 
 TEST(SystemCommandLine, ArrivesSplitAsArgv) { EXPECT_EQ(SystemCommandLine(), std::nullopt); }
+
+// Output still held in a stdio buffer reaches its file; no exit handler runs.
+TEST(EndProcessDeathTest, FlushesStdioAndRunsNoExitHandler) {
+  EXPECT_EXIT(
+      {
+        static char buffer[256];
+        std::setvbuf(stderr, buffer, _IOFBF, sizeof buffer);
+        std::atexit(+[] { std::fputs(" and an exit handler", stderr); });
+        std::fputs("held back", stderr);
+        EndProcess(7);
+      },
+      testing::ExitedWithCode(7), "^held back$");
+}
 
 }  // namespace
 }  // namespace platform
