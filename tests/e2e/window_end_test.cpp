@@ -1,0 +1,58 @@
+// How the window program ends: text it holds on the clipboard is handed to
+// the desktop's clipboard manager, so that it can still be pasted after the
+// window is gone.
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "editor_test.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+class WindowEndTest : public EditorTest {
+ protected:
+  // Starts the stand-in clipboard manager on the test's X server.
+  ChildProcess& StartClipboardManager() {
+    manager_ = std::make_unique<ChildProcess>(LaunchOptions{
+        .argv = {E2E_CLIPBOARD_MANAGER},
+        .environment = {"DISPLAY=" + X().Display()},
+        .outputFile = ManagerOutput(),
+    });
+    for (auto waited = 0ms; ReadFile(ManagerOutput()) != "ready\n" && waited < 10s; waited += 20ms) {
+      std::this_thread::sleep_for(20ms);
+    }
+    return *manager_;
+  }
+  std::string ManagerOutput() const { return (Home() / "manager.out").string(); }
+
+ private:
+  std::unique_ptr<ChildProcess> manager_;
+};
+
+TEST_F(WindowEndTest, TheCopiedNameIsLeftToTheClipboardManager) {
+  const std::string game = Path("game.cfg");
+  WriteFile(game, "[player]\r\nname = Taro\r\n");
+  WriteFile(StateFile(), StateFileText(20, 20, game));
+  ChildProcess& manager = StartClipboardManager();
+  ASSERT_EQ(ReadFile(ManagerOutput()), "ready\n");
+
+  Start({});
+  const auto window = X().WaitForWindow(Editor().Pid(), kMainWindowTitle);
+  ASSERT_TRUE(window) << ErrorOutput();
+  X().PressKeys(*window, {"ctrl+a", "ctrl+c"});  // the name field has the focus
+  X().Close(*window);
+
+  EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
+  EXPECT_EQ(manager.WaitForExit(10s), 0);
+  EXPECT_EQ(ReadFile(ManagerOutput()), "ready\nasked to save\n");
+  EXPECT_EQ(ReadFile(StateFile()), StateFileText(20, 20, game));
+}
+
+}  // namespace
+}  // namespace e2e
