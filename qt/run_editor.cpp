@@ -96,16 +96,18 @@ void RunEditor(int argc, char** argv, app::TerminationSignals& terminationSignal
   EndRunOnSignal(terminationSignals);
   SetUpQtApplication();
 
-  QtFrontEnd frontEnd(programName);
+  std::optional<QtFrontEnd> frontEnd(std::in_place, programName);
   const int exitCode =
-      app::RunStartupSequence(frontEnd, app::Location(*stateFile), app::PlayerNameArguments(argc, argv));
+      app::RunStartupSequence(*frontEnd, app::Location(*stateFile), app::PlayerNameArguments(argc, argv));
   // Every file is written and closed by now. The window and Qt are not taken
   // apart piece by piece: the process ends and the system frees them at once.
-  // Only text this program holds on the clipboard or in the selection needs
-  // Qt's shutdown, which hands it to the desktop's clipboard manager so that
-  // it can still be pasted.
-  const QClipboard* clipboard = QGuiApplication::clipboard();
-  if (clipboard->ownsClipboard() || clipboard->ownsSelection()) application.reset();
+  // Only text this program holds on the clipboard needs Qt's shutdown, which
+  // hands it to the desktop's clipboard manager so that it can still be
+  // pasted (no manager keeps the selection of a program that ends).
+  if (QGuiApplication::clipboard()->ownsClipboard()) {
+    frontEnd.reset();
+    application.reset();
+  }
   platform::EndProcess(exitCode);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -53,10 +54,12 @@ TEST(SystemCommandLine, ArrivesSplitAsArgv) { EXPECT_EQ(SystemCommandLine(), std
 TEST(EndProcessDeathTest, FlushesStdioAndRunsNoExitHandler) {
   EXPECT_EXIT(
       {
+        // A stream of its own on the error output, fully buffered.
+        static FILE* const held = fdopen(dup(STDERR_FILENO), "w");
         static char buffer[256];
-        std::setvbuf(stderr, buffer, _IOFBF, sizeof buffer);
-        std::atexit(+[] { std::fputs(" and an exit handler", stderr); });
-        std::fputs("held back", stderr);
+        std::setvbuf(held, buffer, _IOFBF, sizeof buffer);
+        std::atexit(+[] { std::fputs(" and an exit handler", held); });
+        std::fputs("held back", held);
         EndProcess(7);
       },
       testing::ExitedWithCode(7), "^held back$");
