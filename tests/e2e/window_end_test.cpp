@@ -3,6 +3,7 @@
 // window is gone.
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -23,6 +24,7 @@ class WindowEndTest : public EditorTest {
         .argv = {E2E_CLIPBOARD_MANAGER},
         .environment = {"DISPLAY=" + X().Display()},
         .outputFile = ManagerOutput(),
+        .errorFile = (Home() / "manager.err").string(),
     });
     for (auto waited = 0ms; ReadFile(ManagerOutput()) != "ready\n" && waited < 10s; waited += 20ms) {
       std::this_thread::sleep_for(20ms);
@@ -50,7 +52,7 @@ TEST_F(WindowEndTest, TheCopiedNameIsLeftToTheClipboardManager) {
 
   EXPECT_EQ(WaitForExit(), 0) << ErrorOutput();
   EXPECT_EQ(manager.WaitForExit(10s), 0);
-  EXPECT_EQ(ReadFile(ManagerOutput()), "ready\nasked to save\n");
+  EXPECT_EQ(ReadFile(ManagerOutput()), "ready\nasked to save\nTaro\n");
   EXPECT_EQ(ReadFile(StateFile()), StateFileText(20, 20, game));
 }
 
