@@ -16,8 +16,8 @@ namespace {
 // The clipboard's text, asked of its owner and read from a property of window.
 std::string ClipboardText(Display* display, Window window) {
   const Atom kept = XInternAtom(display, "FERROWICK_KEPT", False);
-  XConvertSelection(display, XInternAtom(display, "CLIPBOARD", False), XInternAtom(display, "UTF8_STRING", False),
-                    kept, window, CurrentTime);
+  XConvertSelection(display, XInternAtom(display, "CLIPBOARD", False), XInternAtom(display, "UTF8_STRING", False), kept,
+                    window, CurrentTime);
   for (;;) {
     XEvent event{};
     XNextEvent(display, &event);
