@@ -1,6 +1,7 @@
 #include "qt/run_editor.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,7 +92,15 @@ void RunEditor(int argc, char** argv, app::TerminationSignals& terminationSignal
   static char fallbackName[] = "ferrowick-config";
   char* qtArgv[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
   int qtArgc = 1;
+  // The editor keeps no session for a session manager to save or restore,
+  // and its run ends without Qt's shutdown, which is when a manager would hear
+  // it leave. Qt registers with the manager SESSION_MANAGER names while the
+  // application is built: the variable is out of its sight for that time.
+  std::optional<std::string> sessionManager;
+  if (const char* value = std::getenv("SESSION_MANAGER")) sessionManager = value;
+  unsetenv("SESSION_MANAGER");
   std::optional<QApplication> application(std::in_place, qtArgc, qtArgv);
+  if (sessionManager) setenv("SESSION_MANAGER", sessionManager->c_str(), 1);
   display.probe.reset();  // Qt holds its own connection now
   EndRunOnSignal(terminationSignals);
   SetUpQtApplication();
